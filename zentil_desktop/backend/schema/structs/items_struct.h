@@ -1,0 +1,18 @@
+#pragma once
+
+#include "backend/schema/util/record.h"
+#include "backend/schema/structs/products_struct.h"
+#include "backend/schema/structs/variants_struct.h"
+
+// clang-format off
+#define ITEMS_STRUCT_FIELDS(F) \
+    F(QString, id, Id, "id") \
+    F(QString, sku, Sku, "sku") \
+    F(QString, image, Image, "image") \
+    F(ProductsStruct, product, Product, "product") \
+    F(VariantsStruct, variant, Variant, "variant")
+// clang-format on
+
+class ItemsStruct final : public BaseStruct {
+    ZD_RECORD(ItemsStruct, ITEMS_STRUCT_FIELDS)
+};

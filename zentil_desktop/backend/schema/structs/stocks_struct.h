@@ -1,0 +1,19 @@
+#pragma once
+
+#include "backend/schema/util/record.h"
+#include "backend/schema/structs/items_struct.h"
+#include "backend/schema/structs/outlets_struct.h"
+
+// clang-format off
+#define STOCKS_STRUCT_FIELDS(F) \
+    F(QString, id, Id, "id") \
+    F(OutletsStruct, outlet, Outlet, "outlet") \
+    F(ProductsStruct, product, Product, "product") \
+    F(VariantsStruct, variant, Variant, "variant") \
+    F(qint64, stock, Stock, "stock") \
+    F(ItemsStruct, items, Items, "items")
+// clang-format on
+
+class StocksStruct final : public BaseStruct {
+    ZD_RECORD(StocksStruct, STOCKS_STRUCT_FIELDS)
+};

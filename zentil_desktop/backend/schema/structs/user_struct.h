@@ -1,0 +1,14 @@
+#pragma once
+
+#include "backend/schema/util/record.h"
+
+// clang-format off
+#define USER_STRUCT_FIELDS(F) \
+    F(QString, id, Id, "id") \
+    F(QString, firstName, FirstName, "first_name") \
+    F(QString, role, Role, "role")
+// clang-format on
+
+class UserStruct final : public BaseStruct {
+    ZD_RECORD(UserStruct, USER_STRUCT_FIELDS)
+};

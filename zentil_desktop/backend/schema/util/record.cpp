@@ -1,0 +1,54 @@
+#include "backend/schema/util/record.h"
+
+#include <cmath>
+#include <limits>
+
+namespace record {
+
+void throwWrongType(const char *key, const char *expected, const Json &value)
+{
+    throw RecordReadError(std::string("\"") + key + "\" must be " + expected + ", not "
+                          + value.type_name());
+}
+
+std::optional<qint64> wholeNumber(const Json &value)
+{
+    if (value.is_number_integer())
+        return value.get<qint64>();
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<std::uint64_t>();
+        if (u > std::uint64_t(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return qint64(u);
+    }
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        // Only whole values inside the 64-bit range convert (10.0 yes, 10.5 no).
+        if (!std::isfinite(d) || std::trunc(d) != d || d < -9.2233720368547758e18
+            || d >= 9.2233720368547758e18)
+            return std::nullopt;
+        return qint64(d);
+    }
+    return std::nullopt;
+}
+
+QString describeJson(const Json &value)
+{
+    if (value.is_string())
+        return toQString(value.get_ref<const std::string &>());
+    if (value.is_object()) {
+        QStringList entries;
+        for (const auto &[key, v] : value.items())
+            entries << toQString(key) + QStringLiteral(": ") + describeJson(v);
+        return QLatin1Char('{') + entries.join(QStringLiteral(", ")) + QLatin1Char('}');
+    }
+    if (value.is_array()) {
+        QStringList entries;
+        for (const Json &v : value)
+            entries << describeJson(v);
+        return QLatin1Char('[') + entries.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    return toQString(value.dump());
+}
+
+} // namespace record

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+// The encrypted per-user key-value store: an SQLite file (WAL) in the user's
+// data folder whose values are each sealed with XChaCha20-Poly1305, the entry's
+// key bound as associated data. The secret key lives in the OS keychain; where
+// no keychain service answers (headless machines, CI) it lives in a key file
+// with mode 0600 beside the data.
+//
+// All operations run in call order on one worker thread that owns the database,
+// so a read always sees every write queued before it, and writes reach the file
+// one at a time.
+class EncryptedStore final {
+public:
+    struct Options {
+        // Folder of the database and, without a keychain, the key file.
+        QString dataDir;
+        // Keychain service that holds the key; empty means "key file only".
+        QString keychainService;
+        // How long to wait for the keychain before falling back to the key file.
+        int keychainTimeoutMs = 3000;
+    };
+
+    // The store in the user's data folder with the keychain, as the
+    // application uses it. ZENTIL_DATA_DIR overrides the folder.
+    static Options defaultOptions();
+
+    // Opens (creating when needed) the store; absent when it cannot be opened.
+    static QCoro::Task<std::shared_ptr<EncryptedStore>> open(Options options);
+
+    ~EncryptedStore();
+    EncryptedStore(const EncryptedStore &) = delete;
+    EncryptedStore &operator=(const EncryptedStore &) = delete;
+
+    // The text under key; absent when missing or when it cannot be decrypted
+    // (the latter goes to the debug log, never with the value).
+    QCoro::Task<std::optional<QString>> read(QString key);
+    // Several keys in one trip to the worker; every key asked for is in the map.
+    QCoro::Task<std::map<QString, std::optional<QString>>> readMany(QStringList keys);
+
+    // Queued in call order; the caller never waits. Failures go to the debug log.
+    void write(QString key, QString value);
+    void remove(QString key);
+
+    // Completes when everything queued before it has reached the file.
+    QCoro::Task<> flush();
+
+    QString databasePath() const;
+
+    struct Impl;
+
+private:
+    explicit EncryptedStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
