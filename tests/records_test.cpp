@@ -45,7 +45,8 @@ TEST(Records, WrongTypesFailTheWholeRead)
 
 TEST(Records, NullReadsAsAbsent)
 {
-    const auto c = CompanyStruct::fromMap(json(R"({"id": null, "tax": null, "payment_cash": null})"));
+    const auto c
+        = CompanyStruct::fromMap(json(R"({"id": null, "tax": null, "payment_cash": null})"));
     EXPECT_FALSE(c.hasId());
     EXPECT_FALSE(c.hasTax());
     EXPECT_FALSE(c.hasPaymentCash());
@@ -70,7 +71,8 @@ TEST(Records, ToMapKeepsDeclarationOrderAndLeavesAbsentOut)
 TEST(Records, TextFormForDiagnostics)
 {
     EXPECT_EQ(OutletsStruct().toString(), "OutletsStruct({})");
-    ItemsStruct item({ .sku = "A1", .product = ProductsStruct({ .name = "Kopi", .price = 15000 }) });
+    ItemsStruct item(
+        { .sku = "A1", .product = ProductsStruct({ .name = "Kopi", .price = 15000 }) });
     EXPECT_EQ(item.toString(), "ItemsStruct({sku: A1, product: {name: Kopi, price: 15000}})");
 }
 
@@ -78,8 +80,10 @@ TEST(Records, EqualityComparesThroughAccessors)
 {
     EXPECT_EQ(OutletsStruct(), OutletsStruct({ .id = "" }));
     EXPECT_NE(OutletsStruct({ .id = "a" }), OutletsStruct({ .id = "b" }));
-    EXPECT_EQ(CartItemsStruct({ .sku = "A", .note = std::nullopt }), CartItemsStruct({ .sku = "A", .note = "" }));
-    EXPECT_EQ(qHash(CartItemsStruct({ .sku = "A" })), qHash(CartItemsStruct({ .sku = "A", .note = "" })));
+    EXPECT_EQ(CartItemsStruct({ .sku = "A", .note = std::nullopt }),
+        CartItemsStruct({ .sku = "A", .note = "" }));
+    EXPECT_EQ(
+        qHash(CartItemsStruct({ .sku = "A" })), qHash(CartItemsStruct({ .sku = "A", .note = "" })));
     EXPECT_EQ(ItemsStruct(), ItemsStruct({ .product = ProductsStruct() }));
     EXPECT_NE(ItemsStruct({ .product = ProductsStruct({ .price = 1 }) }), ItemsStruct());
 }
@@ -87,11 +91,10 @@ TEST(Records, EqualityComparesThroughAccessors)
 TEST(Records, HashIsOrderSensitive)
 {
     EXPECT_NE(CustomersStruct({ .id = "a", .name = "b" }).hash(),
-              CustomersStruct({ .id = "b", .name = "a" }).hash());
+        CustomersStruct({ .id = "b", .name = "a" }).hash());
 }
 
-template <typename R>
-void expectStoredFormRoundTrips(const R &r)
+template <typename R> void expectStoredFormRoundTrips(const R &r)
 {
     const auto object = decodeStructText(r.serialize());
     ASSERT_TRUE(object.has_value());
@@ -100,38 +103,58 @@ void expectStoredFormRoundTrips(const R &r)
 
 TEST(Records, StoredFormRoundTripsForEveryRecord)
 {
-    const ProductsStruct product({ .id = "p1", .name = "Kopi \"Susu\", panas", .image = "img",
-                                   .price = 15000, .orderType1Price = 16000, .cost = -3 });
+    const ProductsStruct product({ .id = "p1",
+        .name = "Kopi \"Susu\", panas",
+        .image = "img",
+        .price = 15000,
+        .orderType1Price = 16000,
+        .cost = -3 });
     const VariantsStruct variant({ .id = "v1", .name = "Besar", .orderType5Price = 20000 });
-    expectStoredFormRoundTrips(CompanyStruct({ .id = "c1", .name = "Toko", .tax = 11,
-                                               .serviceCharge = 5, .paymentCash = true,
-                                               .paymentQris = false, .code = "ABC" }));
+    expectStoredFormRoundTrips(CompanyStruct({ .id = "c1",
+        .name = "Toko",
+        .tax = 11,
+        .serviceCharge = 5,
+        .paymentCash = true,
+        .paymentQris = false,
+        .code = "ABC" }));
     expectStoredFormRoundTrips(product);
     expectStoredFormRoundTrips(variant);
-    expectStoredFormRoundTrips(ItemsStruct({ .id = "i1", .sku = "007", .product = product, .variant = variant }));
-    expectStoredFormRoundTrips(StocksStruct({ .id = "s1", .outlet = OutletsStruct({ .id = "o1" }),
-                                              .stock = -2, .items = ItemsStruct({ .sku = "x" }) }));
+    expectStoredFormRoundTrips(
+        ItemsStruct({ .id = "i1", .sku = "007", .product = product, .variant = variant }));
+    expectStoredFormRoundTrips(StocksStruct({ .id = "s1",
+        .outlet = OutletsStruct({ .id = "o1" }),
+        .stock = -2,
+        .items = ItemsStruct({ .sku = "x" }) }));
     expectStoredFormRoundTrips(OrderTypeStruct({ .label = "Dine in", .id = 1 }));
-    expectStoredFormRoundTrips(PrintersStruct({ .name = "POS-58", .productId = "1", .vendorId = "2" }));
+    expectStoredFormRoundTrips(
+        PrintersStruct({ .name = "POS-58", .productId = "1", .vendorId = "2" }));
     expectStoredFormRoundTrips(CustomersStruct({ .id = "k1", .name = "Budi", .phone = "0812" }));
     expectStoredFormRoundTrips(UserStruct({ .id = "u1", .firstName = "Sari", .role = "r" }));
-    expectStoredFormRoundTrips(CartItemsStruct({ .sku = "A", .qty = 2, .price = 5, .product = product }));
-    expectStoredFormRoundTrips(OrdersStruct({ .id = "o1", .orderNumber = "ABC/TRX-010225/AAAAA", .total = 9 }));
-    OrderDetailItemsStruct line({ .id = "l1", .product = OrderDetailItemsProductStruct({ .name = "Kopi" }),
-                                  .qty = 3, .totalCost = 36000 });
-    expectStoredFormRoundTrips(OrderDetailStruct({ .id = "o1", .user = OrderDetailUserStruct({ .firstName = "Sari" }),
-                                                   .discount = 4, .outlet = OrderDetailOutletStruct({ .id = "x" }),
-                                                   .orderItems = std::vector { line, line } }));
+    expectStoredFormRoundTrips(
+        CartItemsStruct({ .sku = "A", .qty = 2, .price = 5, .product = product }));
+    expectStoredFormRoundTrips(
+        OrdersStruct({ .id = "o1", .orderNumber = "ABC/TRX-010225/AAAAA", .total = 9 }));
+    OrderDetailItemsStruct line({ .id = "l1",
+        .product = OrderDetailItemsProductStruct({ .name = "Kopi" }),
+        .qty = 3,
+        .totalCost = 36000 });
+    expectStoredFormRoundTrips(OrderDetailStruct({ .id = "o1",
+        .user = OrderDetailUserStruct({ .firstName = "Sari" }),
+        .discount = 4,
+        .outlet = OrderDetailOutletStruct({ .id = "x" }),
+        .orderItems = std::vector { line, line } }));
 }
 
 TEST(Records, StoredFormDecodingIsLenient)
 {
     // Bad integer and bool texts yield absent and false; a bad nested text yields absent.
-    const auto c = CompanyStruct::fromSerializableMap(json(R"({"tax": "x1", "payment_cash": "yes"})"));
+    const auto c
+        = CompanyStruct::fromSerializableMap(json(R"({"tax": "x1", "payment_cash": "yes"})"));
     EXPECT_FALSE(c.hasTax());
     EXPECT_TRUE(c.hasPaymentCash());
     EXPECT_FALSE(c.paymentCash());
-    const auto item = ItemsStruct::fromSerializableMap(json(R"({"sku": "A", "product": "{not json"})"));
+    const auto item
+        = ItemsStruct::fromSerializableMap(json(R"({"sku": "A", "product": "{not json"})"));
     EXPECT_EQ(item.sku(), "A");
     EXPECT_FALSE(item.hasProduct());
 }
@@ -154,7 +177,8 @@ TEST(Records, OrderDetailLines)
     EXPECT_FALSE(OrderDetailStruct::fromMap(json(R"({"order_items": null})")).hasOrderItems());
     EXPECT_TRUE(OrderDetailStruct::fromMap(json(R"({"order_items": null})")).orderItems().empty());
     EXPECT_THROW(OrderDetailStruct::fromMap(json(R"({"discount": "5"})")), RecordReadError);
-    EXPECT_THROW(OrderDetailStruct::fromMap(json(R"({"order_items": [{"qty": "2"}]})")), RecordReadError);
+    EXPECT_THROW(
+        OrderDetailStruct::fromMap(json(R"({"order_items": [{"qty": "2"}]})")), RecordReadError);
 }
 
 TEST(Records, IncrementQty)
@@ -174,8 +198,8 @@ TEST(Records, MaybeFromMapNeedsAnObject)
 
 TEST(Records, SchemaHelpers)
 {
-    const auto list = getStructList<OutletsStruct>(json(R"([{"id": "a"}, "b", {"id": "c"}])"),
-                                                   &OutletsStruct::fromMap);
+    const auto list = getStructList<OutletsStruct>(
+        json(R"([{"id": "a"}, "b", {"id": "c"}])"), &OutletsStruct::fromMap);
     ASSERT_TRUE(list.has_value());
     ASSERT_EQ(list->size(), 2u);
     EXPECT_EQ((*list)[1].id(), "c");
@@ -191,8 +215,8 @@ TEST(Records, SchemaHelpers)
 // Bad back-office text never crashes a reader and raises nothing but a read error.
 TEST(Records, FuzzedRepliesNeverCrash)
 {
-    const char *fragments[] = { "{", "}", "[", "]", "\"id\":", "\"price\":", "1", "1.5", "-0", "null",
-                                "true", "\"x\"", ",", "\"product\":", "\"order_items\":", "1e999" };
+    const char *fragments[] = { "{", "}", "[", "]", "\"id\":", "\"price\":", "1", "1.5", "-0",
+        "null", "true", "\"x\"", ",", "\"product\":", "\"order_items\":", "1e999" };
     std::srand(7);
     for (int round = 0; round < 3000; ++round) {
         std::string text;

@@ -6,8 +6,7 @@
 namespace test_support {
 
 // Runs a coroutine to its end on a nested event loop and returns its value.
-template <typename T>
-T run(QCoro::Task<T> &&task)
+template <typename T> T run(QCoro::Task<T> &&task)
 {
     return QCoro::waitFor(std::move(task));
 }

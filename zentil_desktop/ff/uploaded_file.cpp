@@ -11,7 +11,8 @@ QString orNull(const std::optional<double> &v)
 
 QString FFUploadedFile::toString() const
 {
-    return QStringLiteral("FFUploadedFile(name: %1, bytes: %2, height: %3, width: %4, blurHash: %5,)")
+    return QStringLiteral(
+        "FFUploadedFile(name: %1, bytes: %2, height: %3, width: %4, blurHash: %5,)")
         .arg(name)
         .arg(bytes.size())
         .arg(orNull(height), orNull(width), blurHash.value_or(QStringLiteral("null")));

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,6 +49,11 @@ public:
     // Queued in call order; the caller never waits. Failures go to the debug log.
     void write(QString key, QString value);
     void remove(QString key);
+    // Like write, but the value is encoded on the worker, in queue order, so a
+    // large value costs its caller nothing.
+    void writeEncoded(QString key, std::function<QString()> encode);
+    // Hands the value under key to use, on the worker thread, in queue order.
+    void readOnWorker(QString key, std::function<void(std::optional<QString>)> use);
 
     // Completes when everything queued before it has reached the file.
     QCoro::Task<> flush();

@@ -25,7 +25,7 @@ std::optional<CssColor> parseHexColor(QStringView digits)
         channels[i] = shortForm ? v * 17 : v;
     }
     return CssColor { quint8(channels[0]), quint8(channels[1]), quint8(channels[2]),
-                      quint8(channels[3]) };
+        quint8(channels[3]) };
 }
 
 std::optional<CssColor> parseRgbColor(const QString &text)

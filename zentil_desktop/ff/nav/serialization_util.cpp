@@ -12,8 +12,7 @@ namespace {
 
 using Failure = std::runtime_error;
 
-template <typename T>
-const T &expect(const ParamValue &value)
+template <typename T> const T &expect(const ParamValue &value)
 {
     if (const T *v = std::get_if<T>(&value))
         return *v;
@@ -38,7 +37,7 @@ Json placeJson(const FFPlace &p)
 {
     Json j = Json::object();
     j["latLng"] = toUtf8(QString::number(p.latLng.latitude) + QLatin1Char(',')
-                         + QString::number(p.latLng.longitude));
+        + QString::number(p.latLng.longitude));
     j["name"] = toUtf8(p.name);
     j["address"] = toUtf8(p.address);
     j["city"] = toUtf8(p.city);
@@ -226,7 +225,7 @@ ParamValue deserializeOne(const QString &text, ParamType kind, const StructBuild
         if (parts.size() != 2)
             return {};
         return DateTimeRange { QDateTime::fromMSecsSinceEpoch(parseMillis(parts[0])),
-                               QDateTime::fromMSecsSinceEpoch(parseMillis(parts[1])) };
+            QDateTime::fromMSecsSinceEpoch(parseMillis(parts[1])) };
     }
     case ParamType::LatLng:
         if (auto l = parseLatLng(text))
@@ -281,7 +280,7 @@ std::optional<QString> serializeParam(const ParamValue &value, ParamType kind, b
 }
 
 ParamValue deserializeParam(const std::optional<QString> &text, ParamType kind,
-                            const StructBuilder &structBuilder, bool isList)
+    const StructBuilder &structBuilder, bool isList)
 {
     if (!text)
         return {};

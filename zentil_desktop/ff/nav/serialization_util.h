@@ -52,9 +52,9 @@ struct ParamValue;
 using ParamList = std::vector<ParamValue>;
 
 // One value of any serialisable kind; std::monostate is "absent".
-struct ParamValue : std::variant<std::monostate, qint64, double, QString, bool, QDateTime,
-                                 DateTimeRange, LatLng, CssColor, FFPlace, FFUploadedFile, Json,
-                                 RecordPtr, ParamList> {
+struct ParamValue
+    : std::variant<std::monostate, qint64, double, QString, bool, QDateTime, DateTimeRange, LatLng,
+          CssColor, FFPlace, FFUploadedFile, Json, RecordPtr, ParamList> {
     using variant::variant;
     bool isAbsent() const { return std::holds_alternative<std::monostate>(*this); }
 };
@@ -65,7 +65,7 @@ using StructBuilder = std::function<RecordPtr(const Json &)>;
 // or "Error deserializing parameter: " and yields absent.
 std::optional<QString> serializeParam(const ParamValue &value, ParamType kind, bool isList = false);
 ParamValue deserializeParam(const std::optional<QString> &text, ParamType kind,
-                            const StructBuilder &structBuilder = {}, bool isList = false);
+    const StructBuilder &structBuilder = {}, bool isList = false);
 
 // The building blocks the records use directly on their hot path.
 // A whole decimal number with an optional sign, surrounding blanks ignored.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "backend/schema/util/record.h"
 #include "backend/schema/structs/products_struct.h"
 #include "backend/schema/structs/variants_struct.h"
+#include "backend/schema/util/record.h"
 
 // clang-format off
 #define ITEMS_STRUCT_FIELDS(F) \

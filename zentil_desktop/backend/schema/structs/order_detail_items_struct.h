@@ -1,8 +1,8 @@
 #pragma once
 
-#include "backend/schema/util/record.h"
 #include "backend/schema/structs/order_detail_items_product_struct.h"
 #include "backend/schema/structs/order_detail_items_variant_struct.h"
+#include "backend/schema/util/record.h"
 
 // clang-format off
 #define ORDER_DETAIL_ITEMS_STRUCT_FIELDS(F) \

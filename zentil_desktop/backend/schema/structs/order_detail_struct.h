@@ -1,9 +1,9 @@
 #pragma once
 
-#include "backend/schema/util/record.h"
 #include "backend/schema/structs/order_detail_items_struct.h"
 #include "backend/schema/structs/order_detail_outlet_struct.h"
 #include "backend/schema/structs/order_detail_user_struct.h"
+#include "backend/schema/util/record.h"
 
 // clang-format off
 #define ORDER_DETAIL_STRUCT_FIELDS(F) \

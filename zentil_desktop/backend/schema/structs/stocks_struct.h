@@ -1,8 +1,8 @@
 #pragma once
 
-#include "backend/schema/util/record.h"
 #include "backend/schema/structs/items_struct.h"
 #include "backend/schema/structs/outlets_struct.h"
+#include "backend/schema/util/record.h"
 
 // clang-format off
 #define STOCKS_STRUCT_FIELDS(F) \

@@ -7,8 +7,8 @@ namespace record {
 
 void throwWrongType(const char *key, const char *expected, const Json &value)
 {
-    throw RecordReadError(std::string("\"") + key + "\" must be " + expected + ", not "
-                          + value.type_name());
+    throw RecordReadError(
+        std::string("\"") + key + "\" must be " + expected + ", not " + value.type_name());
 }
 
 std::optional<qint64> wholeNumber(const Json &value)

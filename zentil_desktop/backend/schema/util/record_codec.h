@@ -24,11 +24,9 @@ inline std::size_t combineHash(std::size_t seed, std::size_t value)
     return seed * 31 + value;
 }
 
-template <typename T>
-struct FieldCodec;
+template <typename T> struct FieldCodec;
 
-template <>
-struct FieldCodec<QString> {
+template <> struct FieldCodec<QString> {
     static std::optional<QString> read(const char *key, const Json &v)
     {
         if (v.is_null())
@@ -43,8 +41,7 @@ struct FieldCodec<QString> {
     static std::size_t hash(const QString &v) { return qHash(v); }
 };
 
-template <>
-struct FieldCodec<qint64> {
+template <> struct FieldCodec<qint64> {
     static std::optional<qint64> read(const char *key, const Json &v)
     {
         if (v.is_null())
@@ -59,8 +56,7 @@ struct FieldCodec<qint64> {
     static std::size_t hash(qint64 v) { return qHash(v); }
 };
 
-template <>
-struct FieldCodec<bool> {
+template <> struct FieldCodec<bool> {
     static std::optional<bool> read(const char *key, const Json &v)
     {
         if (v.is_null())
@@ -71,14 +67,16 @@ struct FieldCodec<bool> {
     }
     static Json write(bool v) { return v; }
     static QString store(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
-    static std::optional<bool> restore(const QString &text) { return text == QLatin1String("true"); }
+    static std::optional<bool> restore(const QString &text)
+    {
+        return text == QLatin1String("true");
+    }
     static std::size_t hash(bool v) { return qHash(v); }
 };
 
 // A nested record: a value that is not an object reads as absent, not as an
 // error (a relation the query did not expand arrives as a bare id).
-template <Record R>
-struct FieldCodec<R> {
+template <Record R> struct FieldCodec<R> {
     static std::optional<R> read(const char *, const Json &v) { return R::maybeFromMap(v); }
     static Json write(const R &v) { return v.toMap(); }
     static QString store(const R &v) { return v.serialize(); }
@@ -93,8 +91,7 @@ struct FieldCodec<R> {
 };
 
 // A list of nested records: the object elements of a JSON list, in order.
-template <Record R>
-struct FieldCodec<std::vector<R>> {
+template <Record R> struct FieldCodec<std::vector<R>> {
     static std::optional<std::vector<R>> read(const char *, const Json &v)
     {
         if (!v.is_array())

@@ -8,8 +8,8 @@
 // The builder applied to each object element of a JSON list; other elements
 // are skipped. Absent when the value is not a list.
 template <typename T>
-std::optional<std::vector<T>> getStructList(const Json &value,
-                                            const std::function<T(const Json &)> &builder)
+std::optional<std::vector<T>> getStructList(
+    const Json &value, const std::function<T(const Json &)> &builder)
 {
     if (!value.is_array())
         return std::nullopt;
@@ -23,8 +23,7 @@ std::optional<std::vector<T>> getStructList(const Json &value,
 
 // A nested record from its stored form: an object is built directly, a text
 // is decoded as a stored record first; anything else is absent.
-template <Record R>
-std::optional<R> deserializeStructParam(const Json *value)
+template <Record R> std::optional<R> deserializeStructParam(const Json *value)
 {
     if (!value || value->is_null())
         return std::nullopt;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "backend/schema/structs/items_struct.h"
+#include "store/encrypted_store.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QTemporaryDir>
+
+namespace bench_support {
+
+// A catalogue shaped like the back office's: every third item has a variant.
+inline QList<ItemsStruct> makeCatalogue(int count)
+{
+    QList<ItemsStruct> items;
+    items.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        ItemsStruct item({ .id = QString::number(i),
+            .sku = QStringLiteral("899%1").arg(i, 10, 10, QLatin1Char('0')),
+            .image = QStringLiteral("4f6c2a1e-%1").arg(i),
+            .product = ProductsStruct({ .id = QString::number(i / 3),
+                .name = QStringLiteral("Kopi Susu Gula Aren %1").arg(i),
+                .price = 15000 + i,
+                .orderType1Price = 16000,
+                .orderType2Price = 17000,
+                .cost = 9000 }) });
+        if (i % 3 == 0)
+            item.setVariant(VariantsStruct({ .id = QString::number(i),
+                .name = QStringLiteral("Besar"),
+                .price = 18000,
+                .cost = 10000 }));
+        items << item;
+    }
+    return items;
+}
+
+inline std::shared_ptr<EncryptedStore> openStore(const QString &dir)
+{
+    EncryptedStore::Options options;
+    options.dataDir = dir;
+    return QCoro::waitFor(EncryptedStore::open(options));
+}
+
+} // namespace bench_support

@@ -1,0 +1,230 @@
+#include "app_state.h"
+#include "store/csv_row.h"
+#include "support/store_fixture.h"
+
+using namespace test_support;
+
+namespace {
+
+class AppStateTest : public StoreFixture {
+protected:
+    // Restores a new state store from what the folder holds now.
+    std::unique_ptr<FFAppState> restart()
+    {
+        auto state = std::make_unique<FFAppState>();
+        run(state->initializePersistedState(openStore()));
+        return state;
+    }
+
+    void seed(const QList<std::pair<QString, QString>> &entries)
+    {
+        auto store = openStore();
+        for (const auto &[key, value] : entries)
+            store->write(key, value);
+        run(store->flush());
+    }
+
+    static void settle(FFAppState &state) { run(state.secureStorage->flush()); }
+};
+
+TEST_F(AppStateTest, FirstRunHasEveryDefault)
+{
+    auto state = restart();
+    EXPECT_EQ(state->authUserId(), "");
+    EXPECT_EQ(state->outletActive(), "");
+    EXPECT_TRUE(state->itemLists().isEmpty());
+    EXPECT_TRUE(state->customerLists().isEmpty());
+    EXPECT_EQ(state->cartServiceCharge(), 0);
+    EXPECT_EQ(state->company(), CompanyStruct());
+    EXPECT_FALSE(state->company().hasId());
+    EXPECT_EQ(state->authUser(), UserStruct());
+    EXPECT_FALSE(state->filterDateStart().has_value());
+}
+
+TEST_F(AppStateTest, EveryPersistedFieldSurvivesARestart)
+{
+    {
+        auto state = restart();
+        state->setAuthUserId("u1");
+        state->setAuthUserName("Sari");
+        state->setOutletActive("o1");
+        state->setOutletActiveName("Outlet Dago");
+        state->setAuthOutlet({ "007", "o,2" });
+        state->setCustomerLists({ CustomersStruct({ .name = "Walk-in" }) });
+        state->addToCustomerLists(CustomersStruct({ .id = "k1", .name = "Budi \"B\", Jr" }));
+        state->setOrderType1Label("Dine in");
+        state->addToOrderTypeLists(OrderTypeStruct({ .label = "Take away", .id = 2 }));
+        state->setItemLists(
+            { ItemsStruct({ .sku = "007", .product = ProductsStruct({ .price = 15000 }) }) });
+        state->setCartServiceCharge(555);
+        state->setCartOrderType(3);
+        state->setCartOrderTypeLabel("Gojek");
+        state->setCartDiscountAmount(-10);
+        state->setCartDiscountType("percentange");
+        state->setCompany(CompanyStruct({ .id = "c1", .tax = 11, .paymentQris = true }));
+        state->setPrinterLists({ PrintersStruct({ .name = "POS-58", .vendorId = "0416" }) });
+        state->setPrinterSetName("POS-58");
+        state->setAuthUser(UserStruct({ .id = "u1", .firstName = "Sari" }));
+        state->setOutletLists({ Json::parse(R"({"id":"o1","name":"Dago, Bandung"})") });
+        state->setCartTotal(999); // not persisted
+        settle(*state);
+    }
+    auto state = restart();
+    EXPECT_EQ(state->authUserId(), "u1");
+    EXPECT_EQ(state->authUserName(), "Sari");
+    EXPECT_EQ(state->outletActive(), "o1");
+    EXPECT_EQ(state->outletActiveName(), "Outlet Dago");
+    EXPECT_EQ(state->authOutlet(), (QStringList { "007", "o,2" }));
+    ASSERT_EQ(state->customerLists().size(), 2);
+    EXPECT_EQ(state->customerLists()[1].name(), "Budi \"B\", Jr");
+    EXPECT_EQ(state->orderType1Label(), "Dine in");
+    EXPECT_EQ(
+        state->orderTypeLists(), (QList { OrderTypeStruct({ .label = "Take away", .id = 2 }) }));
+    ASSERT_EQ(state->itemLists().size(), 1);
+    EXPECT_EQ(state->itemLists()[0].sku(), "007");
+    EXPECT_EQ(state->itemLists()[0].product().price(), 15000);
+    EXPECT_EQ(state->cartServiceCharge(), 555);
+    EXPECT_EQ(state->cartOrderType(), 3);
+    EXPECT_EQ(state->cartOrderTypeLabel(), "Gojek");
+    EXPECT_EQ(state->cartDiscountAmount(), -10);
+    EXPECT_EQ(state->cartDiscountType(), "percentange");
+    EXPECT_EQ(state->company(), CompanyStruct({ .id = "c1", .tax = 11, .paymentQris = true }));
+    EXPECT_EQ(state->printerLists()[0].vendorId(), "0416");
+    EXPECT_EQ(state->printerSetName(), "POS-58");
+    EXPECT_EQ(state->authUser().firstName(), "Sari");
+    EXPECT_EQ(state->outletLists()[0]["name"], "Dago, Bandung");
+    EXPECT_EQ(state->cartTotal(), 0);
+}
+
+TEST_F(AppStateTest, UnreadableValuesKeepTheirDefaults)
+{
+    const QString badCustomers = writeCsvRow({ R"({"id":"a"})", "not json", R"({"id":"c"})" });
+    seed({ { "ff_cartDiscountAmount", "abc" }, { "ff_cartOrderType", "12abc" },
+        { "ff_customerLists", badCustomers },
+        { "ff_outletLists", writeCsvRow({ R"({"id":"o1"})", "{broken" }) },
+        { "ff_company", "[1,2]" }, { "ff_authOutlet", "" } });
+    LogCapture log;
+    auto state = restart();
+    EXPECT_EQ(state->cartDiscountAmount(), 0);
+    EXPECT_EQ(state->cartOrderType(), 0);
+    ASSERT_EQ(state->customerLists().size(), 2);
+    EXPECT_EQ(state->customerLists()[0].id(), "a");
+    EXPECT_EQ(state->customerLists()[1].id(), "c");
+    ASSERT_EQ(state->outletLists().size(), 2);
+    EXPECT_EQ(state->outletLists()[1], Json::object());
+    EXPECT_EQ(state->company(), CompanyStruct());
+    EXPECT_TRUE(state->authOutlet().isEmpty());
+    EXPECT_EQ(
+        log.count("Can't decode persisted data type. Error: "), 2); // one customer, the company
+    EXPECT_EQ(log.count("Can't decode persisted json. Error: "), 1);
+}
+
+TEST_F(AppStateTest, DeleteRemovesTheKeyButNotTheValueInMemory)
+{
+    {
+        auto state = restart();
+        state->setOutletActive("o1");
+        state->deleteOutletActive();
+        EXPECT_EQ(state->outletActive(), "o1");
+        settle(*state);
+    }
+    EXPECT_EQ(restart()->outletActive(), "");
+}
+
+TEST_F(AppStateTest, WritesLandInCallOrder)
+{
+    {
+        auto state = restart();
+        for (int i = 0; i < 50; ++i)
+            state->setCartDiscountType(QString::number(i));
+        state->deleteCartDiscountType();
+        state->setCartDiscountType("");
+        state->setPrinterSetName("first");
+        state->setPrinterSetName("second");
+        settle(*state);
+    }
+    auto state = restart();
+    EXPECT_EQ(state->cartDiscountType(), "");
+    EXPECT_EQ(state->printerSetName(), "second");
+}
+
+TEST_F(AppStateTest, UpdateNotifiesOnce)
+{
+    FFAppState state;
+    int notified = 0;
+    QObject::connect(&state, &FFAppState::changed, [&] { ++notified; });
+    state.setCartTax(5);
+    EXPECT_EQ(notified, 0);
+    state.update([&] { state.setCartTax(6); });
+    state.update();
+    EXPECT_EQ(notified, 2);
+    EXPECT_EQ(state.cartTax(), 6);
+}
+
+TEST_F(AppStateTest, CartListOperations)
+{
+    FFAppState state;
+    for (const char *sku : { "A", "B", "C" })
+        state.addToCartItemsState(CartItemsStruct({ .sku = sku, .qty = 1 }));
+    state.removeAtIndexFromCartItemsState(1);
+    state.updateCartItemsStateAtIndex(1, [](CartItemsStruct line) {
+        line.incrementQty();
+        return line;
+    });
+    ASSERT_EQ(state.CartItemsState().size(), 2);
+    EXPECT_EQ(state.CartItemsState()[0].sku(), "A");
+    EXPECT_EQ(state.CartItemsState()[1].qty(), 2);
+}
+
+TEST_F(AppStateTest, LargeCatalogueRestoresAndIsIndexedBySku)
+{
+    QList<ItemsStruct> items;
+    for (int i = 0; i < 5000; ++i)
+        items << ItemsStruct({ .id = QString::number(i),
+            .sku = QStringLiteral("SKU-%1").arg(i),
+            .product = ProductsStruct({ .name = "Barang, \"khusus\"", .price = i }) });
+    {
+        auto state = restart();
+        state->setItemLists(items);
+        settle(*state);
+    }
+    auto state = restart();
+    EXPECT_EQ(state->itemLists(), items);
+    ASSERT_NE(state->findItemBySku("SKU-4321"), nullptr);
+    EXPECT_EQ(state->findItemBySku("SKU-4321")->product().price(), 4321);
+    EXPECT_EQ(state->findItemBySku("sku-4321"), nullptr);
+}
+
+TEST_F(AppStateTest, ANewCatalogueWinsOverTheOneStillDecoding)
+{
+    {
+        auto state = restart();
+        state->setItemLists({ ItemsStruct({ .sku = "old" }) });
+        settle(*state);
+    }
+    auto state = restart();
+    state->setItemLists({ ItemsStruct({ .sku = "new" }) });
+    run(state->secureStorage->flush());
+    spinUntil([] { return false; }, 50); // give the background decode time to finish
+    ASSERT_EQ(state->itemLists().size(), 1);
+    EXPECT_EQ(state->itemLists()[0].sku(), "new");
+}
+
+TEST_F(AppStateTest, ATamperedValueKeepsTheDefaultAndIsLoggedWithoutContent)
+{
+    {
+        auto state = restart();
+        state->setOutletActiveName("Rahasia Dago");
+        settle(*state);
+    }
+    // Another user's key: the key file is replaced, the sealed values stay.
+    QFile::remove(dir.filePath("store.key"));
+    LogCapture log;
+    auto state = restart();
+    EXPECT_EQ(state->outletActiveName(), "");
+    EXPECT_GE(log.count("ff_outletActiveName"), 1);
+    for (const QString &line : log.lines())
+        EXPECT_FALSE(line.contains("Rahasia")) << line.toStdString();
+}
+
+} // namespace

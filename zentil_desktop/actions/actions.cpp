@@ -1,0 +1,51 @@
+#include "actions/actions.h"
+
+#include "app_state.h"
+#include "ff/custom_functions.h"
+
+void recalculateTotals(FFAppState &state)
+{
+    state.update([&] { state.setCartSubtotal(recalculateSubtotal(state.CartItemsState())); });
+    state.update([&] {
+        state.setCartDiscount(recalculateDiscount(
+            state.cartSubtotal(), state.cartDiscountAmount(), state.cartDiscountType()));
+    });
+    state.update([&] {
+        state.setCartFinalSubtotal(state.cartSubtotal() - state.cartDiscount());
+        state.setCartServiceCharge(
+            percentOf(state.cartFinalSubtotal(), state.company().serviceCharge()));
+    });
+    state.update(
+        [&] { state.setCartTax(percentOf(state.cartFinalSubtotal(), state.company().tax())); });
+    state.update([&] {
+        state.setCartTotal(state.cartFinalSubtotal() + state.cartTax() + state.cartServiceCharge());
+    });
+}
+
+QCoro::Task<> recalculateAllGlobal()
+{
+    recalculateTotals(FFAppState::instance());
+    co_return;
+}
+
+void addItemToCart(FFAppState &state, const QString &sku, const ItemsStruct &item)
+{
+    if (const auto index = getCartIndex(state.CartItemsState(), sku)) {
+        state.updateCartItemsStateAtIndex(*index, [](CartItemsStruct line) {
+            line.incrementQty();
+            return line;
+        });
+    } else {
+        state.addToCartItemsState(newCartLine(item, state.cartOrderType()));
+    }
+    state.setCartItemsState(recalculateCart(state.CartItemsState()));
+}
+
+bool addScannedCodeToCart(FFAppState &state, const QString &code)
+{
+    const ItemsStruct *item = state.findItemBySku(code);
+    if (!item)
+        return false;
+    addItemToCart(state, code, *item);
+    return true;
+}

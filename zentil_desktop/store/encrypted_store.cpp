@@ -1,0 +1,205 @@
+#include "store/encrypted_store.h"
+
+#include "store/sealed_value.h"
+#include "store/secret_key.h"
+#include "store/serial_worker.h"
+#include "store/store_database.h"
+#include "store/store_key.h"
+#include "store/store_log.h"
+
+#include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+
+using store::storeLog;
+
+// Everything the worker thread touches is reached through Impl, which outlives
+// every job: its destructor waits for the queue to drain.
+struct EncryptedStore::Impl {
+    Impl(QString path, std::shared_ptr<const store::SecretKey> secret)
+        : databasePath(std::move(path))
+        , key(std::move(secret))
+    {
+    }
+
+    ~Impl()
+    {
+        // Closing is queued like any other job, so every earlier write lands first.
+        worker.post([this] { database.reset(); });
+    }
+
+    // Run on the worker thread only.
+    std::optional<QString> readEntry(const QString &entryKey)
+    {
+        const std::optional<QByteArray> sealed = database->load(entryKey);
+        if (!sealed)
+            return std::nullopt;
+        std::optional<QString> value = store::openSealedValue(*key, entryKey, *sealed);
+        if (!value)
+            qCWarning(storeLog) << "entry" << entryKey
+                                << "cannot be decrypted (altered, moved or sealed with another "
+                                   "key); reading it as absent";
+        return value;
+    }
+
+    void writeEntry(const QString &entryKey, const QString &value)
+    {
+        database->save(entryKey, store::sealValue(*key, entryKey, value));
+    }
+
+    void removeEntry(const QString &entryKey) { database->erase(entryKey); }
+
+    const QString databasePath;
+    const std::shared_ptr<const store::SecretKey> key;
+    std::unique_ptr<store::StoreDatabase> database;
+    // Last member: destroyed first, so the drain happens while the rest still exists.
+    store::SerialWorker worker;
+};
+
+namespace {
+
+// QCoro's Task cannot take a bare nullptr for a shared_ptr result.
+std::shared_ptr<EncryptedStore> noStore()
+{
+    return {};
+}
+
+constexpr auto databaseFileName = "state.sqlite3";
+
+// Creates the folder and its parents; the folder itself only its owner may enter.
+bool prepareDataDir(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return true;
+    if (info.exists()) {
+        qCWarning(storeLog) << "data folder" << path << "is not a folder";
+        return false;
+    }
+    QDir().mkpath(info.absolutePath());
+    if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) == 0 || QFileInfo(path).isDir())
+        return true;
+    qCWarning(storeLog) << "cannot create data folder" << path;
+    return false;
+}
+
+} // namespace
+
+EncryptedStore::Options EncryptedStore::defaultOptions()
+{
+    Options options;
+    options.dataDir = qEnvironmentVariableIsEmpty("ZENTIL_DATA_DIR")
+        ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        : qEnvironmentVariable("ZENTIL_DATA_DIR");
+    options.keychainService = QStringLiteral("zentil_desktop");
+    return options;
+}
+
+QCoro::Task<std::shared_ptr<EncryptedStore>> EncryptedStore::open(Options options)
+{
+    if (options.dataDir.isEmpty()) {
+        qCWarning(storeLog) << "no data folder given; the store cannot be opened";
+        co_return noStore();
+    }
+    const QString dataDir = QDir::cleanPath(QFileInfo(options.dataDir).absoluteFilePath());
+    if (!store::ensureSodium() || !prepareDataDir(dataDir))
+        co_return noStore();
+
+    // Filled in by name: GCC 12 destroys a braced temporary inside a co_await
+    // expression twice.
+    store::KeyLocation location;
+    location.dataDir = dataDir;
+    location.keychainService = options.keychainService;
+    location.keychainTimeoutMs = options.keychainTimeoutMs;
+    auto key = co_await store::obtainStoreKey(std::move(location));
+    if (!key)
+        co_return noStore();
+
+    auto impl = std::make_unique<Impl>(QDir(dataDir).filePath(databaseFileName), std::move(key));
+    Impl *opening = impl.get();
+    const QFuture<bool> openedDatabase = opening->worker.submit([opening] {
+        opening->database = store::StoreDatabase::open(opening->databasePath);
+        return opening->database != nullptr;
+    });
+    if (!co_await openedDatabase)
+        co_return noStore();
+    co_return std::shared_ptr<EncryptedStore>(new EncryptedStore(std::move(impl)));
+}
+
+EncryptedStore::EncryptedStore(std::unique_ptr<Impl> impl)
+    : d(std::move(impl))
+{
+}
+
+EncryptedStore::~EncryptedStore() = default;
+
+// The coroutines below queue their job before their first suspension, so call
+// order is queue order. After the co_await they touch nothing of the store: it
+// may be gone by the time the caller's thread resumes them. The job is queued in
+// a statement of its own because GCC 12 destroys a lambda that is a temporary
+// inside a co_await expression twice.
+
+QCoro::Task<std::optional<QString>> EncryptedStore::read(QString key)
+{
+    Impl *impl = d.get();
+    const QFuture<std::optional<QString>> value
+        = impl->worker.submit([impl, key] { return impl->readEntry(key); });
+    co_return co_await value;
+}
+
+QCoro::Task<std::map<QString, std::optional<QString>>> EncryptedStore::readMany(QStringList keys)
+{
+    Impl *impl = d.get();
+    const QFuture<std::map<QString, std::optional<QString>>> values
+        = impl->worker.submit([impl, keys] {
+              std::map<QString, std::optional<QString>> found;
+              for (const QString &key : keys)
+                  found[key] = impl->readEntry(key);
+              return found;
+          });
+    co_return co_await values;
+}
+
+void EncryptedStore::write(QString key, QString value)
+{
+    Impl *impl = d.get();
+    impl->worker.post(
+        [impl, key = std::move(key), value = std::move(value)] { impl->writeEntry(key, value); });
+}
+
+void EncryptedStore::writeEncoded(QString key, std::function<QString()> encode)
+{
+    Impl *impl = d.get();
+    impl->worker.post([impl, key = std::move(key), encode = std::move(encode)] {
+        impl->writeEntry(key, encode());
+    });
+}
+
+void EncryptedStore::readOnWorker(QString key, std::function<void(std::optional<QString>)> use)
+{
+    Impl *impl = d.get();
+    impl->worker.post(
+        [impl, key = std::move(key), use = std::move(use)] { use(impl->readEntry(key)); });
+}
+
+void EncryptedStore::remove(QString key)
+{
+    Impl *impl = d.get();
+    impl->worker.post([impl, key = std::move(key)] { impl->removeEntry(key); });
+}
+
+QCoro::Task<> EncryptedStore::flush()
+{
+    // Every write commits on its own, so having run is having reached the file.
+    const QFuture<void> done = d->worker.submit([] {});
+    co_await done;
+}
+
+QString EncryptedStore::databasePath() const
+{
+    return d->databasePath;
+}

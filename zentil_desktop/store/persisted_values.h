@@ -1,0 +1,71 @@
+#pragma once
+
+// The text forms of persisted state values, and their restore rules: a value
+// that cannot be decoded keeps its field at the default.
+
+#include "backend/schema/util/record.h"
+#include "store/csv_row.h"
+
+#include <QList>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcState)
+
+namespace persisted {
+
+void reportUndecodable(const char *what, const QString &error);
+
+template <Record R> QString encodeRecordList(const QList<R> &list)
+{
+    QStringList texts;
+    texts.reserve(list.size());
+    for (const R &r : list)
+        texts << r.serialize();
+    return writeCsvRow(texts);
+}
+
+QString encodeJsonList(const QList<Json> &list);
+
+// A stored list: absent when nothing or empty text is stored.
+std::optional<QStringList> decodeStringList(const std::optional<QString> &stored);
+
+std::optional<qint64> decodeInt(const std::optional<QString> &stored);
+
+// One stored record text; a failure is reported and yields absent.
+template <Record R> std::optional<R> decodeRecordText(const QString &text)
+{
+    auto json = parseJson(text);
+    if (!json || !json->is_object()) {
+        reportUndecodable("data type",
+            json ? QStringLiteral("not a JSON object") : QStringLiteral("invalid JSON"));
+        return std::nullopt;
+    }
+    return R::fromSerializableMap(*json);
+}
+
+template <Record R> std::optional<R> decodeRecord(const std::optional<QString> &stored)
+{
+    if (!stored)
+        return std::nullopt;
+    return decodeRecordText<R>(*stored);
+}
+
+// Elements that fail are dropped; the rest keep their stored order.
+template <Record R> std::optional<QList<R>> decodeRecordList(const std::optional<QString> &stored)
+{
+    const auto texts = decodeStringList(stored);
+    if (!texts)
+        return std::nullopt;
+    QList<R> list;
+    list.reserve(texts->size());
+    for (const QString &text : *texts) {
+        if (auto r = decodeRecordText<R>(text))
+            list.append(std::move(*r));
+    }
+    return list;
+}
+
+// Elements that fail become empty objects in their place.
+std::optional<QList<Json>> decodeJsonList(const std::optional<QString> &stored);
+
+} // namespace persisted

@@ -1,0 +1,182 @@
+#include "store/store_database.h"
+
+#include "store/store_log.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace store {
+
+namespace {
+
+// Resets a statement when a call is done with it, whichever way it returns.
+class StatementUse final {
+public:
+    explicit StatementUse(sqlite3_stmt *statement)
+        : m_statement(statement)
+    {
+    }
+    ~StatementUse()
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+    StatementUse(const StatementUse &) = delete;
+    StatementUse &operator=(const StatementUse &) = delete;
+
+private:
+    sqlite3_stmt *m_statement;
+};
+
+QString lastError(sqlite3 *connection)
+{
+    return QString::fromUtf8(sqlite3_errmsg(connection));
+}
+
+// Creating the file ourselves with mode 0600 makes SQLite give its -wal and
+// -shm files the same mode instead of the umask's usual 0644.
+void createOwnerOnlyFile(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool execute(sqlite3 *connection, const char *sql)
+{
+    if (sqlite3_exec(connection, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    qCWarning(storeLog) << "database statement" << sql << "failed:" << lastError(connection);
+    return false;
+}
+
+// PRAGMA journal_mode answers with the mode in force, which stays "delete"
+// where WAL is impossible (e.g. file systems without shared memory).
+void enableWriteAheadLog(sqlite3 *connection)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(connection, "PRAGMA journal_mode=WAL", -1, &statement, nullptr)
+        != SQLITE_OK) {
+        qCWarning(storeLog) << "cannot switch the database to WAL:" << lastError(connection);
+        return;
+    }
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto mode
+            = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        if (mode.compare("wal", Qt::CaseInsensitive) != 0)
+            qCWarning(storeLog) << "database journal stays in mode" << mode;
+    }
+    sqlite3_finalize(statement);
+}
+
+bool bindKey(sqlite3_stmt *statement, const QString &key)
+{
+    const QByteArray utf8 = key.toUtf8();
+    return sqlite3_bind_text(statement, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT)
+        == SQLITE_OK;
+}
+
+bool prepare(sqlite3 *connection, const char *sql, sqlite3_stmt **statement)
+{
+    if (sqlite3_prepare_v3(connection, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr)
+        == SQLITE_OK)
+        return true;
+    qCWarning(storeLog) << "cannot prepare" << sql << ":" << lastError(connection);
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<StoreDatabase> StoreDatabase::open(const QString &path)
+{
+    const QByteArray nativePath = QFile::encodeName(path);
+    createOwnerOnlyFile(nativePath);
+    sqlite3 *connection = nullptr;
+    // The connection never leaves the worker thread, so SQLite's own locking is not needed.
+    const int opened = sqlite3_open_v2(nativePath.constData(), &connection,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<StoreDatabase> database(new StoreDatabase(connection));
+    if (opened != SQLITE_OK) {
+        qCWarning(storeLog) << "cannot open database" << path << ":" << lastError(connection);
+        return nullptr;
+    }
+    // Another instance of the app may hold the write lock for a moment.
+    sqlite3_busy_timeout(connection, 5000);
+    enableWriteAheadLog(connection);
+    // With WAL, NORMAL keeps the file consistent and skips an fsync per write; a
+    // power cut may only lose the last writes.
+    if (!execute(connection, "PRAGMA synchronous=NORMAL")
+        || !execute(
+            connection, "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY, value BLOB)")
+        || !database->prepareStatements())
+        return nullptr;
+    return database;
+}
+
+StoreDatabase::StoreDatabase(sqlite3 *connection)
+    : m_connection(connection)
+{
+}
+
+StoreDatabase::~StoreDatabase()
+{
+    sqlite3_finalize(m_select);
+    sqlite3_finalize(m_upsert);
+    sqlite3_finalize(m_delete);
+    // sqlite3_close accepts null, which is what a failed open may leave.
+    if (sqlite3_close(m_connection) != SQLITE_OK)
+        qCWarning(storeLog) << "closing the database failed:" << lastError(m_connection);
+}
+
+bool StoreDatabase::prepareStatements()
+{
+    return prepare(m_connection, "SELECT value FROM entries WHERE key = ?1", &m_select)
+        && prepare(m_connection,
+            "INSERT INTO entries (key, value) VALUES (?1, ?2) "
+            "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+            &m_upsert)
+        && prepare(m_connection, "DELETE FROM entries WHERE key = ?1", &m_delete);
+}
+
+std::optional<QByteArray> StoreDatabase::load(const QString &key)
+{
+    const StatementUse use(m_select);
+    if (!bindKey(m_select, key))
+        return std::nullopt;
+    const int step = sqlite3_step(m_select);
+    if (step == SQLITE_DONE)
+        return std::nullopt;
+    if (step != SQLITE_ROW) {
+        qCWarning(storeLog) << "reading entry" << key << "failed:" << lastError(m_connection);
+        return std::nullopt;
+    }
+    const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_select, 0));
+    return QByteArray(bytes, sqlite3_column_bytes(m_select, 0));
+}
+
+bool StoreDatabase::save(const QString &key, QByteArrayView sealed)
+{
+    const StatementUse use(m_upsert);
+    const bool bound = bindKey(m_upsert, key)
+        && sqlite3_bind_blob(m_upsert, 2, sealed.data(), sealed.size(), SQLITE_TRANSIENT)
+            == SQLITE_OK;
+    if (bound && sqlite3_step(m_upsert) == SQLITE_DONE)
+        return true;
+    qCWarning(storeLog) << "writing entry" << key << "failed:" << lastError(m_connection);
+    return false;
+}
+
+bool StoreDatabase::erase(const QString &key)
+{
+    const StatementUse use(m_delete);
+    if (bindKey(m_delete, key) && sqlite3_step(m_delete) == SQLITE_DONE)
+        return true;
+    qCWarning(storeLog) << "removing entry" << key << "failed:" << lastError(m_connection);
+    return false;
+}
+
+} // namespace store

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace store {
+
+// The SQLite file holding one sealed value per entry key. It knows nothing of
+// encryption. Opened, used and closed on the store's worker thread only.
+class StoreDatabase final {
+public:
+    // Opens or creates the file in WAL mode; null when it cannot.
+    static std::unique_ptr<StoreDatabase> open(const QString &path);
+
+    ~StoreDatabase();
+    StoreDatabase(const StoreDatabase &) = delete;
+    StoreDatabase &operator=(const StoreDatabase &) = delete;
+
+    // The sealed value under key; absent when there is none or it cannot be read.
+    std::optional<QByteArray> load(const QString &key);
+    bool save(const QString &key, QByteArrayView sealed);
+    bool erase(const QString &key);
+
+private:
+    explicit StoreDatabase(sqlite3 *connection);
+    bool prepareStatements();
+
+    sqlite3 *m_connection = nullptr;
+    sqlite3_stmt *m_select = nullptr;
+    sqlite3_stmt *m_upsert = nullptr;
+    sqlite3_stmt *m_delete = nullptr;
+};
+
+} // namespace store
