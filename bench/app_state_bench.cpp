@@ -6,6 +6,9 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 struct SeededStore {
@@ -28,14 +31,21 @@ struct SeededStore {
 template <typename Restore>
 void timeRestores(benchmark::State &run, const SeededStore &seeded, Restore restore)
 {
+    std::vector<double> millis;
     for (auto _ : run) {
         auto state = std::make_unique<FFAppState>();
         QElapsedTimer timer;
         timer.start();
         restore(*state, bench_support::openStore(seeded.dir.path()));
         run.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        millis.push_back(double(timer.nsecsElapsed()) / 1e6);
         benchmark::DoNotOptimize(state->itemLists().size());
+        state.reset();
     }
+    // The file system of a small VM stalls now and then; the median shows the usual case.
+    std::sort(millis.begin(), millis.end());
+    run.counters["median_ms"] = millis[millis.size() / 2];
+    run.counters["min_ms"] = millis.front();
 }
 
 // What the first frame waits for: opening the store and restoring every field

@@ -210,6 +210,38 @@ TEST_F(AppStateTest, ANewCatalogueWinsOverTheOneStillDecoding)
     EXPECT_EQ(state->itemLists()[0].sku(), "new");
 }
 
+TEST_F(AppStateTest, DeletingTheCatalogueKeyKeepsTheRestoredOneInMemory)
+{
+    {
+        auto state = restart();
+        state->setItemLists({ ItemsStruct({ .sku = "A" }) });
+        settle(*state);
+    }
+    {
+        auto state = restart();
+        state->deleteItemLists();
+        settle(*state);
+        ASSERT_EQ(state->itemLists().size(), 1);
+        EXPECT_EQ(state->itemLists()[0].sku(), "A");
+    }
+    EXPECT_TRUE(restart()->itemLists().isEmpty());
+}
+
+TEST_F(AppStateTest, TheCatalogueRestoresOnItsOwnAfterStart)
+{
+    {
+        auto state = restart();
+        state->setItemLists({ ItemsStruct({ .sku = "A" }) });
+        settle(*state);
+    }
+    auto state = restart();
+    spinUntil([] { return false; }, 400); // past the delayed start, without reading
+    // Gone from the store now: only a read that already happened still has it.
+    state->secureStorage->remove("ff_itemLists");
+    run(state->secureStorage->flush());
+    ASSERT_NE(state->findItemBySku("A"), nullptr);
+}
+
 TEST_F(AppStateTest, ATamperedValueKeepsTheDefaultAndIsLoggedWithoutContent)
 {
     {

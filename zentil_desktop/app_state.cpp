@@ -4,6 +4,7 @@
 #include "store/secure_storage.h"
 
 #include <QThreadPool>
+#include <QTimer>
 
 #include <condition_variable>
 #include <mutex>
@@ -26,6 +27,9 @@ public:
         return std::move(list_);
     }
 
+    // Touched on the UI thread only.
+    bool started = false;
+
 private:
     std::mutex mutex_;
     std::condition_variable ready_;
@@ -36,6 +40,7 @@ private:
 namespace {
 
 const char *const kItemListsKey = "ff_itemLists";
+constexpr int kItemListsRestoreDelayMs = 200;
 
 // Runs one restore step; a failing step leaves its field at the default.
 template <typename Step> void guarded(Step step)
@@ -149,22 +154,32 @@ QCoro::Task<> FFAppState::initializePersistedState(std::shared_ptr<EncryptedStor
     });
     guarded(
         [&] { assignIfNotEmpty(outletLists_, persisted::decodeJsonList(text("ff_outletLists"))); });
-    restoreItemListsInBackground();
+    scheduleItemListsRestore();
 }
 
-void FFAppState::restoreItemListsInBackground()
+void FFAppState::scheduleItemListsRestore()
 {
-    auto pending = std::make_shared<PendingItemLists>();
-    pendingItemLists_ = pending;
-    secureStorage->readOnWorker(
-        QString::fromLatin1(kItemListsKey), [pending](std::optional<QString> stored) {
+    pendingItemLists_ = std::make_shared<PendingItemLists>();
+    // Started shortly after, so the first frames are drawn without competing
+    // with the decode; a reader that comes earlier starts it itself.
+    QTimer::singleShot(kItemListsRestoreDelayMs, this, [this] { startItemListsRestore(); });
+}
+
+void FFAppState::startItemListsRestore() const
+{
+    if (!pendingItemLists_ || pendingItemLists_->started)
+        return;
+    pendingItemLists_->started = true;
+    secureStorage->readOnWorker(QString::fromLatin1(kItemListsKey),
+        [pending = pendingItemLists_](std::optional<QString> stored) {
             // Decoding runs on a pool thread so the store's queue keeps moving.
-            QThreadPool::globalInstance()->start([pending, stored = std::move(stored)] {
+            QThreadPool::globalInstance()->start([pending, stored = std::move(stored)]() mutable {
                 std::optional<QList<ItemsStruct>> list;
                 try {
                     list = persisted::decodeRecordList<ItemsStruct>(stored);
                 } catch (...) {
                 }
+                stored.reset(); // the large text is freed before any reader resumes
                 pending->finish(std::move(list));
             });
         });
@@ -174,6 +189,7 @@ void FFAppState::adoptDecodedItemLists() const
 {
     if (!pendingItemLists_)
         return;
+    startItemListsRestore();
     auto pending = std::move(pendingItemLists_);
     auto list = pending->take();
     if (list && !list->isEmpty()) {
@@ -338,6 +354,7 @@ void FFAppState::setItemLists(QList<ItemsStruct> value)
 
 void FFAppState::deleteItemLists()
 {
+    startItemListsRestore(); // the restore reads the key before it goes
     forget(kItemListsKey);
 }
 

@@ -158,7 +158,8 @@ private:
     // Queues the write of a value encoded behind the queue, off this thread.
     void persist(const char *key, std::function<QString()> encode);
     void forget(const char *key);
-    void restoreItemListsInBackground();
+    void scheduleItemListsRestore();
+    void startItemListsRestore() const;
     void adoptDecodedItemLists() const;
 
     QList<CartItemsStruct> CartItemsState_;
