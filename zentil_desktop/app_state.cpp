@@ -83,7 +83,8 @@ void FFAppState::update(const std::function<void()> &change)
 
 QCoro::Task<> FFAppState::initializePersistedState()
 {
-    co_await initializePersistedState(co_await secure_storage::userStore());
+    auto store = co_await secure_storage::userStore();
+    co_await initializePersistedState(std::move(store));
 }
 
 QCoro::Task<> FFAppState::initializePersistedState(std::shared_ptr<EncryptedStore> store)

@@ -4,12 +4,25 @@
 
 namespace secure_storage {
 
+namespace {
+// The store shared by every caller once opened.
+std::shared_ptr<EncryptedStore> openedUserStore;
+} // namespace
+
 QCoro::Task<std::shared_ptr<EncryptedStore>> userStore()
 {
-    static std::shared_ptr<EncryptedStore> store;
-    if (!store)
-        store = co_await EncryptedStore::open(EncryptedStore::defaultOptions());
-    co_return store;
+    if (!openedUserStore) {
+        // Built in statements of their own: GCC 12 mishandles temporaries
+        // made inside a co_await expression.
+        auto opening = EncryptedStore::open(EncryptedStore::defaultOptions());
+        auto store = co_await std::move(opening);
+        if (!openedUserStore)
+            openedUserStore = std::move(store);
+    }
+    // An explicit copy: GCC 12 moves from a named object in co_return even
+    // when it is not a local.
+    std::shared_ptr<EncryptedStore> shared = openedUserStore;
+    co_return shared;
 }
 
 QCoro::Task<std::optional<QString>> getString(std::shared_ptr<EncryptedStore> store, QString key)

@@ -27,7 +27,8 @@ CustomAuthManager::CustomAuthManager(ZentilDesktopAuthUserSubject &subject)
 
 QCoro::Task<> CustomAuthManager::initialize()
 {
-    co_await initialize(co_await secure_storage::userStore());
+    auto store = co_await secure_storage::userStore();
+    co_await initialize(std::move(store));
 }
 
 QCoro::Task<> CustomAuthManager::initialize(std::shared_ptr<EncryptedStore> store)
