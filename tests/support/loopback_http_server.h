@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QTcpServer>
+
+namespace test_support {
+
+// A tiny HTTP/1.1 server on 127.0.0.1 for the faults a real back office
+// cannot be made to produce. It answers every request with the reply set
+// for it and records what it received.
+class LoopbackHttpServer final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Request {
+        QByteArray method;
+        QByteArray target; // path and query as sent on the request line
+        QMap<QByteArray, QList<QByteArray>> headers; // names in lower case
+        QByteArray body;
+        QByteArray raw;
+    };
+    struct Reply {
+        int status = 200;
+        QByteArray contentType = "application/json";
+        QByteArray body;
+        bool silent = false; // accept and never answer
+    };
+
+    LoopbackHttpServer();
+    quint16 port() const { return server_.serverPort(); }
+    QString baseUrl() const;
+
+    Reply reply;
+    QList<Request> requests;
+
+private:
+    void onConnection();
+    void onReadable(class QTcpSocket *socket);
+
+    QTcpServer server_;
+    QMap<QTcpSocket *, QByteArray> buffers_;
+};
+
+} // namespace test_support

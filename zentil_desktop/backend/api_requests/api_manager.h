@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ff/json.h"
+
+#include <QCoro/QCoroTask>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+class QNetworkAccessManager;
+
+enum class ApiCallType { GET, POST, DELETE, PUT, PATCH };
+
+enum class BodyType { JSON, TEXT, X_WWW_FORM_URL_ENCODED, MULTIPART };
+
+// What every back-office call answers: the body decoded as JSON (absent when
+// there is none or it is not JSON) and the status, -1 when no reply came.
+struct ApiCallResponse {
+    std::optional<Json> jsonBody;
+    int statusCode = -1;
+
+    bool succeeded() const { return statusCode >= 200 && statusCode <= 299; }
+    // The value at a JSONPath of the body, absent when there is no body.
+    std::optional<Json> get(const QString &path, bool forList = false) const;
+};
+
+// The one place HTTP requests are made. It never raises and never waits
+// forever: a transport failure or a silent server ends as status -1.
+class ApiManager final {
+public:
+    static ApiManager &instance();
+
+    using Headers = QMap<QString, QString>;
+    using Params = QMap<QString, QString>;
+
+    QCoro::Task<ApiCallResponse> makeApiCall(QString apiUrl, QString callName, ApiCallType callType,
+        Headers headers, Params params, std::optional<QString> body = std::nullopt,
+        std::optional<BodyType> bodyType = std::nullopt);
+
+    // How long a request may go without any data before it ends as -1.
+    void setTimeLimitMs(int ms) { timeLimitMs_ = ms; }
+    int timeLimitMs() const { return timeLimitMs_; }
+
+private:
+    ApiManager();
+    QNetworkAccessManager &network();
+
+    QNetworkAccessManager *network_ = nullptr;
+    int timeLimitMs_ = 30000;
+};
+
+// "key=value&…", each percent-encoded as a URI component.
+QString asQueryParams(const ApiManager::Params &params);
+// A value made safe to put into a URL query or path segment.
+QString encodeUriComponent(const QString &value);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Where the back office is: chosen at deployment, never built into the code.
+// Read from the user's settings file, then the environment, then the command
+// line, each overriding the one before.
+struct BackOfficeSettings {
+    QString baseUrl; // scheme and host, no trailing slash
+    QString loginFlowId; // the flow that checks a login
+    QString stockFlowId; // the flow that updates stock after a sale
+    int requestTimeLimitMs = 30000;
+
+    // The settings file: "zentil_desktop.ini" in the user's config folder,
+    // or ZENTIL_SETTINGS.
+    static QString settingsFilePath();
+    static BackOfficeSettings load(const QStringList &arguments = {});
+    void save(const QString &path) const;
+};
+
+// The settings in force, used by every endpoint.
+BackOfficeSettings &backOfficeSettings();
