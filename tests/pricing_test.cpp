@@ -157,6 +157,33 @@ TEST_F(CartTest, RemovingTheLastLine)
     EXPECT_EQ(state.cartDiscount(), 10);
 }
 
+TEST_F(CartTest, OrderDocumentTakesTheStateAsItStands)
+{
+    addLines(12345);
+    setCompany(11, 5);
+    state.setCompany(CompanyStruct({ .id = "c1", .tax = 11, .serviceCharge = 5, .code = "ABC" }));
+    state.setAuthUser(UserStruct({ .id = "u1" }));
+    state.setOutletActive("o1");
+    state.setCustomerLists({ CustomersStruct({ .id = "k1", .name = "Budi", .phone = "0812" }) });
+    state.setSelectedCustomer("k1");
+    state.setPaymentChannel("QRIS");
+    state.setCartPaymentAmount(20000);
+    recalculateTotals(state);
+    state.setCartChange(state.cartPaymentAmount() - state.cartTotal());
+    const auto in = orderDocumentInputs(state);
+    EXPECT_EQ(in.companyCode, "ABC");
+    const Json doc = buildOrderDocument(in, generateOrderNumber(in.companyCode), "t");
+    EXPECT_TRUE(
+        QString::fromStdString(doc["order_number"].get<std::string>()).startsWith("ABC/TRX-"));
+    EXPECT_EQ(doc["user"], "u1");
+    EXPECT_EQ(doc["company"], "c1");
+    EXPECT_EQ(doc["outlet"], "o1");
+    EXPECT_EQ(doc["customer_name"], "Budi");
+    EXPECT_EQ(doc["total"], 14319); // 12345 + 1357 tax + 617 service charge
+    EXPECT_EQ(doc["change"], 20000 - 14319);
+    EXPECT_EQ(doc["payment_channel"], "QRIS");
+}
+
 TEST(OrderNumber, Shape)
 {
     QRandomGenerator random(42);

@@ -49,3 +49,28 @@ bool addScannedCodeToCart(FFAppState &state, const QString &code)
     addItemToCart(state, code, *item);
     return true;
 }
+
+OrderDocumentInputs orderDocumentInputs(const FFAppState &state)
+{
+    OrderDocumentInputs in;
+    in.companyCode = state.company().code();
+    in.userId = state.authUser().id();
+    in.companyId = state.company().id();
+    in.outletActive = state.outletActive();
+    in.selectedCustomer = state.selectedCustomer();
+    in.customerLists = state.customerLists();
+    in.selectedDiscount = state.selectedDiscount();
+    in.cartDiscountAmount = state.cartDiscountAmount();
+    in.cartServiceCharge = state.cartServiceCharge();
+    in.cartFinalSubtotal = state.cartFinalSubtotal();
+    in.cartSubtotal = state.cartSubtotal();
+    in.cartTotal = state.cartTotal();
+    in.cartTax = state.cartTax();
+    in.cartPaymentAmount = state.cartPaymentAmount();
+    in.cartChange = state.cartChange();
+    in.paymentChannel = state.paymentChannel();
+    in.orderNote = state.orderNote();
+    in.paymentNote = state.paymentNote();
+    in.cartOrderTypeLabel = state.cartOrderTypeLabel();
+    return in;
+}

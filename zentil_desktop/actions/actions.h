@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/schema/structs/items_struct.h"
+#include "ff/custom_functions.h"
 
 #include <QCoro/QCoroTask>
 
@@ -19,3 +20,6 @@ void addItemToCart(FFAppState &state, const QString &sku, const ItemsStruct &ite
 // The scanner's path: the first catalogue item with exactly this SKU; false
 // (and nothing changed) when the catalogue has none.
 bool addScannedCodeToCart(FFAppState &state, const QString &code);
+
+// What the order document takes from the state store, as it stands now.
+OrderDocumentInputs orderDocumentInputs(const FFAppState &state);
