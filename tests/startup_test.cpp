@@ -1,5 +1,6 @@
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
+#include "store/encrypted_store.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,21 @@ TEST(Startup, SignInAndStateShareTheUsersStore)
     EXPECT_EQ(currentAuthenticationToken(), "tok");
     EXPECT_EQ(run(store->read("_auth_authentication_token_")), "tok");
     EXPECT_EQ(run(store->read("ff_outletActive")), "o1");
+}
+
+TEST(Startup, WritesQueuedAtTheEndReachTheFile)
+{
+    QTemporaryDir dir;
+    EncryptedStore::Options options;
+    options.dataDir = dir.path();
+    auto store = run(EncryptedStore::open(options));
+    ASSERT_TRUE(store);
+    for (int i = 0; i < 200; ++i)
+        store->write("ff_printerSetName", QString::number(i));
+    store->waitForWrites();
+    auto second = run(EncryptedStore::open(options)); // another connection sees the file
+    ASSERT_TRUE(second);
+    EXPECT_EQ(run(second->read("ff_printerSetName")), "199");
 }
 
 } // namespace

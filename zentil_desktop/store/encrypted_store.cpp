@@ -199,6 +199,11 @@ QCoro::Task<> EncryptedStore::flush()
     co_await done;
 }
 
+void EncryptedStore::waitForWrites()
+{
+    d->worker.submit([] {}).waitForFinished();
+}
+
 QString EncryptedStore::databasePath() const
 {
     return d->databasePath;

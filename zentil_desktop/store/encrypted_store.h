@@ -57,6 +57,9 @@ public:
 
     // Completes when everything queued before it has reached the file.
     QCoro::Task<> flush();
+    // The same, blocking the caller: for the end of the process, when no
+    // event loop runs any more.
+    void waitForWrites();
 
     QString databasePath() const;
 

@@ -2,6 +2,8 @@
 
 #include "store/persisted_values.h"
 
+#include <QCoreApplication>
+
 namespace secure_storage {
 
 namespace {
@@ -16,8 +18,16 @@ QCoro::Task<std::shared_ptr<EncryptedStore>> userStore()
         // made inside a co_await expression.
         auto opening = EncryptedStore::open(EncryptedStore::defaultOptions());
         auto store = co_await std::move(opening);
-        if (!openedUserStore)
+        if (!openedUserStore && store) {
             openedUserStore = std::move(store);
+            // The state store and the sign-in keep the store for the whole
+            // process, so its queue is drained here: a write made just before
+            // the window closes still reaches the file.
+            qAddPostRoutine([] {
+                if (openedUserStore)
+                    openedUserStore->waitForWrites();
+            });
+        }
     }
     // An explicit copy: GCC 12 moves from a named object in co_return even
     // when it is not a local.
