@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ff/ff_tab_look.h"
+
+#include <QAbstractButton>
+
+// One tab of a button tab bar: a flat button that draws the look it is given.
+class FFTabButton final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    FFTabButton(const QString &label, QWidget *parent);
+
+    const TabLook &look() const { return look_; }
+    void setLook(const TabLook &look);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    TabLook look_;
+};
