@@ -7,9 +7,8 @@
 #include "backend/schema/structs/order_detail_struct.h"
 #include "backend/schema/structs/stocks_struct.h"
 #include "ff/custom_functions.h"
+#include "support/backoffice_info.h"
 #include "support/test_support.h"
-
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -17,19 +16,6 @@ using namespace test_support;
 using namespace DirectusDevGroup;
 
 namespace {
-
-Json backOfficeInfo()
-{
-    QFile file(QStringLiteral(ZENTIL_BACKOFFICE_INFO));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return parseJson(QString::fromUtf8(file.readAll())).value_or(Json {});
-}
-
-QString text(const Json &info, const char *key)
-{
-    return info.contains(key) ? jsonText(&info[key]) : QString();
-}
 
 class BackOfficeTest : public ::testing::Test {
 protected:
@@ -39,11 +25,9 @@ protected:
     static void SetUpTestSuite()
     {
         info = backOfficeInfo();
-        backOfficeSettings().baseUrl = text(info, "base_url");
-        backOfficeSettings().loginFlowId = text(info, "login_flow_id");
-        backOfficeSettings().stockFlowId = text(info, "stock_flow_id");
+        useBackOffice(info);
         const auto login = run(authLoginCall.call(
-            text(info, "business_id"), text(info, "user_id"), text(info, "pin")));
+            infoText(info, "business_id"), infoText(info, "user_id"), infoText(info, "pin")));
         if (login.get("$.status") == Json(true)) {
             const auto value = login.get("$.token");
             token = jsonText(value ? &*value : nullptr);
@@ -68,10 +52,10 @@ protected:
 TEST_F(BackOfficeTest, LoginAcceptsTheDemoCashierAndRefusesAWrongPin)
 {
     const auto wrong
-        = run(authLoginCall.call(text(info, "business_id"), text(info, "user_id"), "0000x"));
+        = run(authLoginCall.call(infoText(info, "business_id"), infoText(info, "user_id"), "0000x"));
     EXPECT_TRUE(wrong.succeeded());
     EXPECT_EQ(wrong.get("$.status"), Json(false));
-    const auto quoted = run(authLoginCall.call("DE\"MO", text(info, "user_id"), text(info, "pin")));
+    const auto quoted = run(authLoginCall.call("DE\"MO", infoText(info, "user_id"), infoText(info, "pin")));
     EXPECT_EQ(quoted.get("$.status"), Json(false));
 }
 
@@ -112,7 +96,7 @@ TEST_F(BackOfficeTest, AddsACustomer)
 {
     const auto added = run(addCustomerCall.call(
         Json { { "name", "Budi \"B\"" }, { "phone", "0812" }, { "email", "b@x.id" },
-            { "company", toUtf8(text(info, "company_id")) } },
+            { "company", toUtf8(infoText(info, "company_id")) } },
         token));
     EXPECT_TRUE(added.succeeded()) << added.statusCode;
     const auto found = run(getCustomersCall.call(
@@ -144,7 +128,7 @@ TEST_F(BackOfficeTest, CheckoutStoresTheOrderAndDeductsStockOnce)
         list(run(getStocksCall.call(stockQuery, token))), item.product().id(), line.variant().id());
 
     OrderDocumentInputs in;
-    in.companyId = text(info, "company_id");
+    in.companyId = infoText(info, "company_id");
     const auto me = run(getMeCall.call(token)).get("$.data.id");
     in.userId = jsonText(me ? &*me : nullptr);
     in.outletActive = outlet;

@@ -128,4 +128,19 @@ TEST_F(AuthTest, ListenersGetEveryValueAfterTheStateChanged)
     EXPECT_EQ(tokenSeen, "second");
 }
 
+TEST_F(AuthTest, SettledResolvesOnceTheListenersHaveTheLatestValue)
+{
+    CustomAuthManager manager(subject);
+    listen();
+    manager.signIn("tok");
+    EXPECT_TRUE(received.isEmpty()) << "delivery waits for the event loop";
+    run(subject.settled());
+    ASSERT_FALSE(received.isEmpty());
+    EXPECT_TRUE(received.last().loggedIn);
+    run(subject.settled()); // nothing pending: resolves at once
+    manager.signOut();
+    run(subject.settled());
+    EXPECT_FALSE(received.last().loggedIn);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "auth/custom_auth/custom_auth_user_provider.h"
 
+#include <QCoro/QCoroSignal>
 #include <QPointer>
 
 void ZentilDesktopAuthUserSubject::add(ZentilDesktopAuthUser user)
@@ -7,7 +8,19 @@ void ZentilDesktopAuthUserSubject::add(ZentilDesktopAuthUser user)
     latest_ = user;
     const quint64 sequence = ++sequence_;
     QMetaObject::invokeMethod(
-        this, [this, user, sequence] { Q_EMIT published(user, sequence); }, Qt::QueuedConnection);
+        this,
+        [this, user, sequence] {
+            delivered_ = sequence;
+            Q_EMIT published(user, sequence);
+        },
+        Qt::QueuedConnection);
+}
+
+QCoro::Task<> ZentilDesktopAuthUserSubject::settled()
+{
+    const quint64 target = sequence_;
+    while (delivered_ < target)
+        co_await qCoro(this, &ZentilDesktopAuthUserSubject::published);
 }
 
 QMetaObject::Connection ZentilDesktopAuthUserSubject::listen(QObject *context, Listener listener)

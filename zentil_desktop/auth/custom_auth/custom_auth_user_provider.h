@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
 
@@ -24,6 +25,10 @@ public:
     void add(ZentilDesktopAuthUser user);
     const ZentilDesktopAuthUser &value() const { return latest_; }
 
+    // Resolves once every value published so far has reached the listeners:
+    // awaited after a sign-in or sign-out, before the screen navigates.
+    QCoro::Task<> settled();
+
     using Listener = std::function<void(const ZentilDesktopAuthUser &)>;
     // The listener lives as long as context does.
     QMetaObject::Connection listen(QObject *context, Listener listener);
@@ -34,6 +39,7 @@ Q_SIGNALS:
 private:
     ZentilDesktopAuthUser latest_;
     quint64 sequence_ = 0;
+    quint64 delivered_ = 0;
 };
 
 ZentilDesktopAuthUserSubject &zentilDesktopAuthUserSubject();

@@ -1,0 +1,34 @@
+#pragma once
+
+// The local back office started by the test fixture: its address, flow ids
+// and demo account, as scripts/backoffice/start wrote them. Include only in
+// *_backoffice_test.cpp files, which are built with ZENTIL_BACKOFFICE_INFO.
+#include "backend/api_requests/backoffice_settings.h"
+#include "ff/json.h"
+
+#include <QFile>
+
+namespace test_support {
+
+inline Json backOfficeInfo()
+{
+    QFile file(QStringLiteral(ZENTIL_BACKOFFICE_INFO));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return parseJson(QString::fromUtf8(file.readAll())).value_or(Json {});
+}
+
+inline QString infoText(const Json &info, const char *key)
+{
+    return info.contains(key) ? jsonText(&info[key]) : QString();
+}
+
+// Points the client at the back office of `info`.
+inline void useBackOffice(const Json &info)
+{
+    backOfficeSettings().baseUrl = infoText(info, "base_url");
+    backOfficeSettings().loginFlowId = infoText(info, "login_flow_id");
+    backOfficeSettings().stockFlowId = infoText(info, "stock_flow_id");
+}
+
+} // namespace test_support

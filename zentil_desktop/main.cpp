@@ -1,0 +1,6 @@
+#include "my_app.h"
+
+int main(int argc, char **argv)
+{
+    return runZentilDesktop(argc, argv);
+}

@@ -1,0 +1,83 @@
+#include "my_app.h"
+
+#include "app_state.h"
+#include "auth/custom_auth/auth_util.h"
+#include "backend/api_requests/backoffice_settings.h"
+#include "ff/ff_fonts.h"
+#include "ff/nav/nav.h"
+#include "first_frame_report.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Standard controls follow the palette of the mode in force; the screens
+// themselves draw with FFTheme.
+void applyToolkitTheme(ThemeMode mode)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (mode == ThemeMode::System)
+        return;
+    const FFTheme &theme = FFTheme::of();
+    QPalette palette = QApplication::style()->standardPalette();
+    palette.setColor(QPalette::Window, theme.primaryBackground());
+    palette.setColor(QPalette::WindowText, theme.primaryText());
+    palette.setColor(QPalette::Base, theme.secondaryBackground());
+    palette.setColor(QPalette::Text, theme.primaryText());
+    palette.setColor(QPalette::Button, theme.secondaryBackground());
+    palette.setColor(QPalette::ButtonText, theme.primaryText());
+    palette.setColor(QPalette::Highlight, theme.primary());
+    palette.setColor(QPalette::HighlightedText, theme.info());
+    QApplication::setPalette(palette);
+}
+
+} // namespace
+
+MyApp::MyApp(AppStateNotifier &notifier, QWidget *parent)
+    : QWidget(parent)
+    , themeMode_(FFTheme::themeMode())
+    , notifier_(notifier)
+    , router_(createRouter(notifier))
+{
+    setObjectName(QStringLiteral("myApp"));
+    setWindowTitle(QStringLiteral("Zentil Desktop"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(router_->view());
+
+    // The source replays its latest value, so the first one arrives at once.
+    zentilDesktopAuthUserStream().listen(
+        this, [this](const ZentilDesktopAuthUser &user) { notifier_.update(user); });
+    QTimer::singleShot(kSplashMs, this, [this] { notifier_.stopShowingSplashImage(); });
+}
+
+MyApp::~MyApp() = default;
+
+void initializeApplication()
+{
+    registerAppFonts();
+    FFTheme::initialize();
+    applyToolkitTheme(FFTheme::themeMode());
+    QCoro::waitFor(authManager().initialize());
+    QCoro::waitFor(FFAppState::instance().initializePersistedState());
+}
+
+int runZentilDesktop(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zentil_desktop"));
+    backOfficeSettings() = BackOfficeSettings::load(QApplication::arguments());
+    initializeApplication();
+
+    MyApp root(AppStateNotifier::instance());
+    root.resize(1280, 800);
+    reportFirstFrameIfAsked(root);
+    root.show();
+    return app.exec();
+}

@@ -1,0 +1,13 @@
+#include "pages/customers/customers_widget.h"
+
+#include "pages/page_frame.h"
+
+#include <QVBoxLayout>
+
+CustomersWidget::CustomersWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("customersPage"));
+    QVBoxLayout *body = buildPageFrame(this, QStringLiteral("Pelanggan"), true);
+    body->addStretch();
+}

@@ -1,0 +1,189 @@
+#include "pages/login/login_widget.h"
+
+#include "ff/ff_icons.h"
+#include "ff/ff_theme.h"
+#include "ff/ff_widgets.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *styledLabel(const QString &text, const TextStyle &style, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(style.font());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, style.color);
+    label->setPalette(palette);
+    return label;
+}
+
+QString fieldStyleSheet(const FFTheme &theme)
+{
+    return QStringLiteral("QLineEdit { background: white; color: %1; border: 2px solid %2;"
+                          " border-radius: 8px; padding: 10px 12px; }"
+                          " QLineEdit:focus { border-color: %3; }")
+        .arg(QColor(0xFF14181B).name(), theme.alternate().name(), theme.primary().name());
+}
+
+FFButtonOptions signInOptions(const FFTheme &theme)
+{
+    FFButtonOptions options;
+    options.textStyle = theme.titleSmall().override(QStringLiteral("Maven Pro"), theme.info());
+    options.height = 48;
+    options.width = 360;
+    options.color = theme.primary();
+    options.borderRadius = 8;
+    return options;
+}
+
+} // namespace
+
+LoginWidget::LoginWidget(QWidget *parent)
+    : QWidget(parent)
+    , model_(createModel<LoginModel>(this))
+{
+    setObjectName(QStringLiteral("loginPage"));
+    // The page itself is the unfocus node: clicking its background takes focus.
+    setFocusPolicy(Qt::ClickFocus);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, FFTheme::of(this).secondaryBackground());
+    setPalette(palette);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buildLogoHalf(), 1);
+    row->addWidget(buildFormHalf(), 1);
+}
+
+QWidget *LoginWidget::buildLogoHalf()
+{
+    auto *half = new QLabel(this);
+    half->setObjectName(QStringLiteral("logoPanel"));
+    half->setAutoFillBackground(true);
+    QPalette palette = half->palette();
+    palette.setColor(QPalette::Window, FFTheme::of(this).primary());
+    half->setPalette(palette);
+    half->setAlignment(Qt::AlignCenter);
+    half->setPixmap(QPixmap(QStringLiteral(":/assets/images/logo-zentil.png"))
+                        .scaledToWidth(320, Qt::SmoothTransformation));
+    half->setMinimumWidth(200);
+    return half;
+}
+
+QWidget *LoginWidget::buildFormHalf()
+{
+    const FFTheme &theme = FFTheme::of(this);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("loginForm"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *form = new QWidget(scroll);
+    form->setFocusPolicy(Qt::ClickFocus);
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(48, 48, 48, 48);
+    column->setSpacing(12);
+    column->addStretch();
+
+    auto *title = styledLabel(QStringLiteral("Login"), theme.displaySmall(), form);
+    title->setObjectName(QStringLiteral("loginTitle"));
+    column->addWidget(title);
+    auto *intro = styledLabel(QStringLiteral("Silahkan gunakan akses Zentil Anda \nuntuk "
+                                             "mengakses aplikasi Roruz Arazidi"),
+        theme.labelMedium(), form);
+    intro->setObjectName(QStringLiteral("loginIntro"));
+    column->addWidget(intro);
+    column->addSpacing(12);
+
+    model_->businessIdField = addField(column, QStringLiteral("businessIdField"), QStringLiteral("Business ID"));
+    model_->userIdField = addField(column, QStringLiteral("userIdField"), QStringLiteral("ID Pengguna"));
+    model_->pinField = addField(column, QStringLiteral("pinField"), QStringLiteral("PIN"));
+    addPinVisibilityToggle();
+    connect(model_->pinField, &QLineEdit::returnPressed, this, [this] {
+        // Enter has no busy guard of its own; the task runs on by itself.
+        model_->login(QPointer<QWidget>(this), &LoginModel::enterLoginResult);
+    });
+
+    column->addSpacing(12);
+    signInButton_ = new FFButtonWidget(QStringLiteral("signInButton"), QStringLiteral("Sign In"),
+        [this] { return model_->login(QPointer<QWidget>(this), &LoginModel::buttonLoginResult); },
+        signInOptions(theme), std::nullopt, form);
+    column->addWidget(signInButton_, 0, Qt::AlignLeft);
+
+    auto *signUp = new QHBoxLayout;
+    signUp->setSpacing(0);
+    auto *prompt = styledLabel(QStringLiteral("Don't have an account? "), theme.bodyMedium(), form);
+    prompt->setObjectName(QStringLiteral("signUpPrompt"));
+    auto *link = styledLabel(QStringLiteral(" Sign Up here"),
+        theme.bodyMedium().override(QStringLiteral("Maven Pro"), theme.primary(), {}, 600), form);
+    link->setObjectName(QStringLiteral("signUpLink"));
+    signUp->addWidget(prompt);
+    signUp->addWidget(link);
+    signUp->addStretch();
+    column->addLayout(signUp);
+    column->addStretch();
+
+    scroll->setWidget(form);
+    return scroll;
+}
+
+QLineEdit *LoginWidget::addField(QLayout *column, const QString &name, const QString &label)
+{
+    const FFTheme &theme = FFTheme::of(this);
+    auto *caption = styledLabel(label, theme.labelMedium(), this);
+    caption->setObjectName(name + QStringLiteral("Label"));
+    auto *field = new QLineEdit(this);
+    field->setObjectName(name);
+    field->setFont(theme.bodyMedium().font());
+    field->setStyleSheet(fieldStyleSheet(theme));
+    field->setMaximumWidth(360);
+    field->setMinimumWidth(240);
+    column->addWidget(caption);
+    column->addWidget(field);
+    return field;
+}
+
+void LoginWidget::addPinVisibilityToggle()
+{
+    pinVisibilityToggle_ = new QAction(this);
+    pinVisibilityToggle_->setObjectName(QStringLiteral("pinVisibilityToggle"));
+    model_->pinField->addAction(pinVisibilityToggle_, QLineEdit::TrailingPosition);
+    connect(pinVisibilityToggle_, &QAction::triggered, this, [this] {
+        model_->passwordVisibility = !model_->passwordVisibility;
+        showPinVisibility();
+    });
+    showPinVisibility();
+}
+
+void LoginWidget::showPinVisibility()
+{
+    const bool visible = model_->passwordVisibility;
+    model_->pinField->setEchoMode(visible ? QLineEdit::Normal : QLineEdit::Password);
+    const FaGlyph glyph = visible ? fa::eye : fa::eyeSlash;
+    pinVisibilityToggle_->setIcon(FFIcon::of(glyph, 20, FFTheme::of(this).secondaryText()).icon());
+    pinVisibilityToggle_->setToolTip(visible ? QStringLiteral("Sembunyikan PIN") : QStringLiteral("Tampilkan PIN"));
+}
+
+void LoginWidget::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    QWidget::mousePressEvent(event);
+}
+
+void LoginWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The first field of the form holds the cursor when the page opens.
+    QTimer::singleShot(0, this, [this] {
+        if (model_->businessIdField)
+            model_->businessIdField->setFocus(Qt::OtherFocusReason);
+    });
+}

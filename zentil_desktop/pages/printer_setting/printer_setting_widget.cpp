@@ -1,0 +1,13 @@
+#include "pages/printer_setting/printer_setting_widget.h"
+
+#include "pages/page_frame.h"
+
+#include <QVBoxLayout>
+
+PrinterSettingWidget::PrinterSettingWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("printerSettingPage"));
+    QVBoxLayout *body = buildPageFrame(this, QStringLiteral("Pengaturan printer"), true);
+    body->addStretch();
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QWidget>
+
+// The frame of the page; its content is built with the screens behind it.
+class TransactionsWidget final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TransactionsWidget(QWidget *parent = nullptr);
+};
