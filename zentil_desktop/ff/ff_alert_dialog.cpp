@@ -47,6 +47,12 @@ QDialog *buildAlert(QWidget *parent, const QString &title, const QString &conten
     dialog->setObjectName(QStringLiteral("alertDialog"));
     dialog->setWindowTitle(title);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPalette palette = dialog->palette();
+    palette.setColor(QPalette::Window, theme.secondaryBackground());
+    palette.setColor(QPalette::WindowText, theme.primaryText());
+    palette.setColor(QPalette::ButtonText, theme.primary());
+    dialog->setPalette(palette);
+    dialog->setMinimumWidth(360);
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 24, 24, 12);
     auto *titleLabel = new QLabel(title, dialog);
@@ -64,6 +70,7 @@ QDialog *buildAlert(QWidget *parent, const QString &title, const QString &conten
         QPushButton *button = row->addButton(buttons[i], QDialogButtonBox::ActionRole);
         button->setObjectName(QStringLiteral("alertButton%1").arg(i));
         button->setFlat(true);
+        button->setFont(theme.bodyLarge().override(QStringLiteral("Maven Pro"), {}, {}, 600).font());
         button->setDefault(i == buttons.size() - 1);
         QObject::connect(button, &QPushButton::clicked, dialog, [dialog, i] { dialog->done(i + 1); });
     }

@@ -2,10 +2,16 @@
 
 #include <QString>
 
-class QWidget;
+class QHBoxLayout;
 class QVBoxLayout;
+class QWidget;
 
 // The frame of a full page: a title bar in the primary colour with a white
 // title and, on pages pushed over another, a back arrow that pops back.
-// Returns the layout that holds the page's body under the bar.
-QVBoxLayout *buildPageFrame(QWidget *page, const QString &title, bool backArrow);
+struct PageFrame {
+    QWidget *titleBar;
+    QHBoxLayout *titleRow; // for what a page adds to its bar
+    QVBoxLayout *body; // the page's content, under the bar
+};
+
+PageFrame buildPageFrame(QWidget *page, const QString &title, bool backArrow);

@@ -8,6 +8,5 @@ CustomersWidget::CustomersWidget(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("customersPage"));
-    QVBoxLayout *body = buildPageFrame(this, QStringLiteral("Pelanggan"), true);
-    body->addStretch();
+    buildPageFrame(this, QStringLiteral("Pelanggan"), true).body->addStretch();
 }

@@ -8,6 +8,5 @@ InventoryWidget::InventoryWidget(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("inventoryPage"));
-    QVBoxLayout *body = buildPageFrame(this, QStringLiteral("Inventori"), true);
-    body->addStretch();
+    buildPageFrame(this, QStringLiteral("Inventori"), true).body->addStretch();
 }

@@ -8,6 +8,5 @@ PrinterSettingWidget::PrinterSettingWidget(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("printerSettingPage"));
-    QVBoxLayout *body = buildPageFrame(this, QStringLiteral("Pengaturan printer"), true);
-    body->addStretch();
+    buildPageFrame(this, QStringLiteral("Pengaturan printer"), true).body->addStretch();
 }

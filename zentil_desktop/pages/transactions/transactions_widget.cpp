@@ -8,6 +8,5 @@ TransactionsWidget::TransactionsWidget(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("transactionsPage"));
-    QVBoxLayout *body = buildPageFrame(this, QStringLiteral("Transaksi"), true);
-    body->addStretch();
+    buildPageFrame(this, QStringLiteral("Transaksi"), true).body->addStretch();
 }
