@@ -1,0 +1,116 @@
+#include "modal_dialog/modal_list_items/item_images.h"
+
+#include "auth/custom_auth/auth_util.h"
+#include "backend/api_requests/backoffice_settings.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+
+namespace {
+
+constexpr int kImageSide = 40;
+// Drawn at twice the size, so the pictures stay sharp on high-density screens.
+constexpr int kStoredSide = 2 * kImageSide;
+constexpr int kCacheKiB = 32 * 1024;
+constexpr int kMaxInFlight = 6;
+constexpr int kMaxWanted = 64;
+
+QPixmap coverSquare(const QImage &image)
+{
+    const QImage scaled = image.scaled(
+        kStoredSide, kStoredSide, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QRect square((scaled.width() - kStoredSide) / 2, (scaled.height() - kStoredSide) / 2,
+        kStoredSide, kStoredSide);
+    return QPixmap::fromImage(scaled.copy(square));
+}
+
+} // namespace
+
+ItemImages &ItemImages::shared()
+{
+    // Owned by the application, so pending replies end before it does.
+    static QPointer<ItemImages> images;
+    if (!images)
+        images = new ItemImages(QCoreApplication::instance());
+    return *images;
+}
+
+ItemImages::ItemImages(QObject *parent)
+    : QObject(parent)
+    , network_(new QNetworkAccessManager(this))
+    , loaded_(kCacheKiB)
+{
+    network_->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+QPixmap ItemImages::errorImage()
+{
+    static const QPixmap image
+        = QPixmap(QStringLiteral(":/assets/images/error_image.png"))
+              .scaled(kImageSide, kImageSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+ItemImages::State ItemImages::state(const QString &url) const
+{
+    if (loaded_.contains(url))
+        return State::Loaded;
+    return failed_.contains(url) ? State::Failed : State::Pending;
+}
+
+QPixmap ItemImages::pixmap(const QString &url)
+{
+    if (const QPixmap *image = loaded_.object(url))
+        return *image;
+    if (failed_.contains(url))
+        return errorImage();
+    want(url);
+    return {};
+}
+
+void ItemImages::want(const QString &url)
+{
+    if (inFlight_.contains(url))
+        return;
+    wanted_.removeOne(url);
+    wanted_.append(url);
+    if (wanted_.size() > kMaxWanted)
+        wanted_.removeFirst(); // scrolled past: asked for again if it comes back
+    startNext();
+}
+
+void ItemImages::startNext()
+{
+    while (inFlight_.size() < kMaxInFlight && !wanted_.isEmpty()) {
+        const QString url = wanted_.takeLast();
+        QNetworkRequest request { QUrl(url) };
+        request.setTransferTimeout(backOfficeSettings().requestTimeLimitMs);
+        // Files the back office does not publish are readable with the cashier's sign-in.
+        const QString token = currentAuthenticationToken().value_or(QString());
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        QNetworkReply *reply = network_->get(request);
+        inFlight_.insert(url, reply);
+        connect(reply, &QNetworkReply::finished, this, [this, reply, url] { finish(reply, url); });
+    }
+}
+
+void ItemImages::finish(QNetworkReply *reply, const QString &url)
+{
+    reply->deleteLater();
+    inFlight_.remove(url);
+    QImage image;
+    if (reply->error() == QNetworkReply::NoError)
+        image.loadFromData(reply->readAll());
+    if (image.isNull()) {
+        failed_.insert(url);
+    } else {
+        const QPixmap square = coverSquare(image);
+        loaded_.insert(url, new QPixmap(square), kStoredSide * kStoredSide * 4 / 1024);
+    }
+    Q_EMIT changed(url);
+    startNext();
+}

@@ -1,0 +1,111 @@
+#include "modal_dialog/modal_list_items/item_list_entries.h"
+
+#include "ff/ff_util.h"
+
+namespace {
+
+// Through the fields: the accessors copy whole nested records, which adds up
+// over a catalogue of tens of thousands.
+const ProductsStruct *productOf(const ItemsStruct &item)
+{
+    const auto &product = item.fields().product;
+    return product ? &*product : nullptr;
+}
+
+const VariantsStruct *variantOf(const ItemsStruct &item)
+{
+    const auto &variant = item.fields().variant;
+    return variant ? &*variant : nullptr;
+}
+
+const QString &emptyText()
+{
+    static const QString empty;
+    return empty;
+}
+
+const QString &textOrEmpty(const std::optional<QString> &text)
+{
+    return text ? *text : emptyText();
+}
+
+const QString &skuOf(const ItemsStruct &item)
+{
+    return textOrEmpty(item.fields().sku);
+}
+
+const QString &productNameRef(const ItemsStruct &item)
+{
+    const ProductsStruct *product = productOf(item);
+    return product ? textOrEmpty(product->fields().name) : emptyText();
+}
+
+template <typename Keep> QList<qsizetype> positionsWhere(const QList<ItemsStruct> &items, Keep keep)
+{
+    QList<qsizetype> shown;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (keep(items[i]))
+            shown.append(i);
+    }
+    return shown;
+}
+
+} // namespace
+
+QList<qsizetype> filterItems(
+    const QList<ItemsStruct> &items, const QString &skuText, const QString &nameText)
+{
+    if (!skuText.isEmpty())
+        return positionsWhere(items, [&](const ItemsStruct &i) { return skuOf(i) == skuText; });
+    if (!nameText.isEmpty())
+        return positionsWhere(
+            items, [&](const ItemsStruct &i) { return productNameRef(i) == nameText; });
+    return positionsWhere(items, [](const ItemsStruct &) { return true; });
+}
+
+QString productNameOf(const ItemsStruct &item)
+{
+    return productNameRef(item);
+}
+
+QString variantNameOf(const ItemsStruct &item)
+{
+    const VariantsStruct *variant = variantOf(item);
+    return variant ? variant->name() : QString();
+}
+
+qint64 basePrice(const ItemsStruct &item)
+{
+    const VariantsStruct *variant = variantOf(item);
+    if (variant && variant->hasPrice())
+        return variant->price();
+    const ProductsStruct *product = productOf(item);
+    return product ? product->price() : 0;
+}
+
+QString productImageUrl(const QString &baseUrl, const ItemsStruct &item)
+{
+    const ProductsStruct *product = productOf(item);
+    return baseUrl + QStringLiteral("/assets/") + (product ? product->image() : QString());
+}
+
+std::optional<QList<ItemsStruct>> itemsFromBody(const Json &body)
+{
+    const std::vector<const Json *> found = getJsonFieldNodes(body, QStringLiteral("$.data"));
+    if (found.empty() || found.front()->is_null())
+        return std::nullopt;
+    const Json &data = *found.front();
+    QList<ItemsStruct> items;
+    if (!data.is_array()) {
+        // A single value reads as a list of one, as the reader's list form does.
+        if (data.is_object())
+            items.append(ItemsStruct::fromMap(data));
+        return items;
+    }
+    items.reserve(qsizetype(data.size()));
+    for (const Json &element : data) {
+        if (element.is_object())
+            items.append(ItemsStruct::fromMap(element));
+    }
+    return items;
+}
