@@ -1,0 +1,164 @@
+#include "modal_dialog/modal_discount/modal_discount_widget.h"
+
+#include "app_state.h"
+#include "ff/ff_progress_indicator.h"
+#include "ff/ff_theme.h"
+#include "ff/ff_widgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+void fill(QWidget *widget, const QColor &color)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+}
+
+QLabel *styledLabel(
+    const QString &name, const QString &text, const TextStyle &style, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(style.font());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, style.color);
+    label->setPalette(palette);
+    return label;
+}
+
+FFButtonOptions chooseOptions(const FFTheme &theme)
+{
+    FFButtonOptions options;
+    options.textStyle = theme.titleSmall().override(QStringLiteral("Maven Pro"), theme.info(), 14);
+    options.height = 36;
+    options.width = 130;
+    options.color = theme.primary();
+    options.borderRadius = 8;
+    return options;
+}
+
+} // namespace
+
+ModalDiscountWidget::ModalDiscountWidget(QWidget *parent)
+    : FFDialogContent(parent)
+    , model_(createModel<ModalDiscountModel>(this))
+{
+    setObjectName(QStringLiteral("modalDiscount"));
+    setFocusPolicy(Qt::ClickFocus);
+    fill(this, FFTheme::of(this).secondaryBackground());
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    column->addWidget(buildList(), 1);
+
+    model_->rebuild = [this] { showRows(); };
+    // Every notification of the store is a rebuild, and every rebuild asks again.
+    connect(&FFAppState::instance(), &FFAppState::changed, this, &ModalDiscountWidget::rebuild);
+    rebuild();
+}
+
+QWidget *ModalDiscountWidget::buildHeader()
+{
+    const FFTheme &theme = FFTheme::of(this);
+    auto *header = new QWidget(this);
+    header->setObjectName(QStringLiteral("discountHeader"));
+    header->setFixedHeight(56);
+    fill(header, theme.primary());
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(20, 0, 20, 0);
+    row->addWidget(
+        styledLabel(QStringLiteral("discountTitle"), QStringLiteral("Pilih diskon tambahan"),
+            theme.titleMedium().override(QStringLiteral("Maven Pro"), theme.info()), header));
+    return header;
+}
+
+QWidget *ModalDiscountWidget::buildList()
+{
+    body_ = new QStackedWidget(this);
+    auto *waiting = new QWidget(body_);
+    auto *centre = new QVBoxLayout(waiting);
+    auto *spinner = new FFCircularProgressIndicator(50, FFTheme::of(this).primary(), waiting);
+    spinner->setObjectName(QStringLiteral("discountSpinner"));
+    centre->addWidget(spinner, 0, Qt::AlignCenter);
+    body_->addWidget(waiting);
+
+    auto *scroll = new QScrollArea(body_);
+    scroll->setObjectName(QStringLiteral("discountList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    rowsBox_ = new QWidget(scroll);
+    rowsColumn_ = new QVBoxLayout(rowsBox_);
+    rowsColumn_->setContentsMargins(20, 8, 20, 8);
+    rowsColumn_->setSpacing(4);
+    rowsColumn_->addStretch();
+    scroll->setWidget(rowsBox_);
+    body_->addWidget(scroll);
+    return body_;
+}
+
+void ModalDiscountWidget::rebuild()
+{
+    const QPointer<FFDialogContent> dialog(this);
+    model_->loadDiscounts(dialog);
+    showRows();
+}
+
+void ModalDiscountWidget::showRows()
+{
+    if (!model_->discountsResponse)
+        return; // the spinner stays until the first answer
+    body_->setCurrentIndex(1);
+    QList<Json> rows = discountRows(*model_->discountsResponse);
+    // The same list again keeps its rows, and a button being pressed with them.
+    if (shownRows_ == rows)
+        return;
+    while (rowsColumn_->count() > 1)
+        delete rowsColumn_->takeAt(0)->widget();
+    for (int i = 0; i < rows.size(); ++i)
+        rowsColumn_->insertWidget(i, buildRow(rows[i], i));
+    shownRows_ = std::move(rows);
+}
+
+QWidget *ModalDiscountWidget::buildRow(const Json &discount, int index)
+{
+    const FFTheme &theme = FFTheme::of(this);
+    const QString n = QString::number(index);
+    auto *row = new QWidget(rowsBox_);
+    row->setObjectName(QStringLiteral("discountRow") + n);
+    row->setFixedHeight(48);
+    auto *columns = new QHBoxLayout(row);
+    columns->setContentsMargins(0, 0, 0, 0);
+    const TextStyle text = theme.bodyMedium();
+    columns->addWidget(
+        styledLabel(QStringLiteral("discountName") + n, discountText(discount, "name"), text, row),
+        3);
+    columns->addWidget(styledLabel(QStringLiteral("discountAmount") + n,
+                           discountText(discount, "amount"), text, row),
+        2);
+    columns->addWidget(
+        styledLabel(QStringLiteral("discountType") + n, discountText(discount, "type"), text, row),
+        2);
+    auto *choose = new FFButtonWidget(
+        QStringLiteral("chooseDiscountButton") + n, QStringLiteral("Pilih diskon"),
+        [this, discount] {
+            const QPointer<FFDialogContent> dialog(this);
+            return model_->chooseDiscount(dialog, discount);
+        },
+        chooseOptions(theme), std::nullopt, row);
+    columns->addWidget(choose);
+    return row;
+}
+
+void ModalDiscountWidget::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    FFDialogContent::mousePressEvent(event);
+}
