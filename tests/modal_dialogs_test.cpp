@@ -1,0 +1,190 @@
+// What the item picker and the discount dialog decide without the back
+// office: the search, the row texts, reading a catalogue reply, and which
+// discounts can be chosen.
+#include "app_state.h"
+#include "ff/ff_dialog.h"
+#include "modal_dialog/modal_discount/modal_discount_model.h"
+#include "modal_dialog/modal_list_items/item_list_entries.h"
+#include "modal_dialog/modal_list_items/modal_list_items_model.h"
+#include "support/test_support.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace test_support;
+
+namespace {
+
+ItemsStruct item(const Json &map)
+{
+    return ItemsStruct::fromMap(map);
+}
+
+QList<ItemsStruct> catalogue()
+{
+    return {
+        item({ { "sku", "KPS-001" }, { "product", { { "name", "Kopi Susu" } } } }),
+        item({ { "sku", "kps-001" }, { "product", { { "name", "kopi susu" } } } }),
+        item({ { "sku", "KPS-002" }, { "product", { { "name", "Kopi Susu" } } } }),
+        item({ { "product", { { "name", "Tanpa SKU" } } } }),
+        item({ { "sku", "X-1" } }),
+    };
+}
+
+struct Search {
+    const char *name;
+    QString sku;
+    QString productName;
+    QList<qsizetype> shown;
+};
+
+// Names the case in test listings, in place of its bytes.
+void PrintTo(const Search &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ItemSearch : public ::testing::TestWithParam<Search> { };
+
+TEST_P(ItemSearch, KeepsExactMatchesInCatalogueOrder)
+{
+    EXPECT_EQ(filterItems(catalogue(), GetParam().sku, GetParam().productName), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Searches, ItemSearch,
+    ::testing::Values(Search { "NothingTypedShowsAll", "", "", { 0, 1, 2, 3, 4 } },
+        Search { "SkuIsCaseSensitive", "kps-001", "", { 1 } },
+        Search { "SkuIsWholeText", "KPS", "", {} },
+        Search { "NameMatchesEveryVariantRow", "", "Kopi Susu", { 0, 2 } },
+        Search { "SkuWinsOverName", "X-1", "Kopi Susu", { 4 } },
+        Search { "ItemWithoutProductHasNoName", "", "null", {} }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct Price {
+    const char *name;
+    Json item;
+    qint64 shown;
+};
+
+void PrintTo(const Price &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class BasePrice : public ::testing::TestWithParam<Price> { };
+
+TEST_P(BasePrice, IsTheVariantsPriceWhenPresentElseTheProducts)
+{
+    EXPECT_EQ(basePrice(item(GetParam().item)), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prices, BasePrice,
+    ::testing::Values(
+        Price { "VariantPrice",
+            { { "product", { { "price", 12000 } } }, { "variant", { { "price", 15000 } } } },
+            15000 },
+        Price { "VariantWithoutPrice",
+            { { "product", { { "price", 12000 } } }, { "variant", { { "id", "v1" } } } }, 12000 },
+        Price { "VariantPriceZero",
+            { { "product", { { "price", 12000 } } }, { "variant", { { "price", 0 } } } }, 0 },
+        Price {
+            "NoVariant", { { "product", { { "price", 12000 } } }, { "variant", nullptr } }, 12000 },
+        Price { "NothingPriced", Json::object(), 0 }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ItemRow, NamesAndImageAddressOfAnItemWithoutVariantOrImage)
+{
+    const ItemsStruct plain
+        = item({ { "product", { { "name", "Pisang Goreng" }, { "image", nullptr } } } });
+    EXPECT_EQ(productNameOf(plain), "Pisang Goreng");
+    EXPECT_EQ(variantNameOf(plain), "");
+    EXPECT_EQ(productImageUrl("http://bo", plain), "http://bo/assets/");
+    const ItemsStruct pictured
+        = item({ { "image", "item-img" }, { "product", { { "image", "f1" } } } });
+    EXPECT_EQ(productImageUrl("http://bo", pictured), "http://bo/assets/f1");
+}
+
+TEST(CatalogueReply, KeepsObjectsInOrderAndDropsOtherElements)
+{
+    const Json body
+        = { { "data", Json::array({ { { "sku", "B" } }, 7, nullptr, { { "sku", "A" } } }) } };
+    const auto items = itemsFromBody(body);
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->size(), 2);
+    EXPECT_EQ(items->at(0).sku(), "B");
+    EXPECT_EQ(items->at(1).sku(), "A");
+    EXPECT_EQ(itemsFromBody({ { "data", Json::array() } }), QList<ItemsStruct>());
+    EXPECT_EQ(itemsFromBody({ { "errors", Json::array() } }), std::nullopt);
+    EXPECT_THROW(itemsFromBody({ { "data", Json::array({ { { "sku", 5 } } }) } }), RecordReadError);
+}
+
+TEST(CatalogueReply, ReadInTheBackgroundGivesTheSameRecordsOrNoneWhenUnreadable)
+{
+    const Json good = { { "data", Json::array({ { { "sku", "A" } }, { { "sku", "B" } } }) } };
+    auto reading = itemsFromBodyInBackground(good);
+    reading.waitForFinished();
+    EXPECT_EQ(reading.result(), itemsFromBody(good));
+
+    const Json bad = { { "data",
+        Json::array({ { { "sku", "A" }, { "product", { { "price", "mahal" } } } } }) } };
+    auto failing = itemsFromBodyInBackground(bad);
+    failing.waitForFinished();
+    EXPECT_EQ(failing.result(), std::nullopt);
+}
+
+struct Amount {
+    const char *name;
+    Json discount;
+    std::optional<qint64> amount;
+};
+
+void PrintTo(const Amount &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DiscountAmount : public ::testing::TestWithParam<Amount> { };
+
+TEST_P(DiscountAmount, OnlyAWholeNumberCanBeChosen)
+{
+    const auto choice = discountChoice(GetParam().discount);
+    EXPECT_EQ(choice ? std::optional(choice->amount) : std::nullopt, GetParam().amount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, DiscountAmount,
+    ::testing::Values(Amount { "Whole", { { "amount", 10 } }, 10 },
+        Amount { "WholeAsDecimal", { { "amount", 5000.0 } }, 5000 },
+        Amount { "Fraction", { { "amount", 10.5 } }, std::nullopt },
+        Amount { "Text", { { "amount", "10" } }, std::nullopt },
+        Amount { "Missing", Json::object(), std::nullopt }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DiscountChoiceTest, TakesIdAndTypeAsText)
+{
+    const auto choice = discountChoice({ { "id", 3 }, { "amount", 10 } });
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->id, "3");
+    EXPECT_EQ(choice->type, "null"); // no type: a fixed amount
+}
+
+TEST(DiscountChoiceTest, AFractionalAmountChangesNothingAndKeepsTheDialogOpen)
+{
+    FFAppState &state = FFAppState::instance();
+    state.setCartDiscount(1);
+    state.setCartDiscountAmount(2);
+    state.setCartDiscountType("fixed");
+    state.setSelectedDiscount("d1");
+    FFDialogContent dialog;
+    QSignalSpy closing(&dialog, &FFDialogContent::closeRequested);
+    ModalDiscountModel model;
+    const QPointer<FFDialogContent> open(&dialog);
+    const Json discount = { { "id", "d2" }, { "amount", 12.5 }, { "type", "percentage" } };
+    run(model.chooseDiscount(open, discount));
+    EXPECT_EQ(closing.count(), 0);
+    EXPECT_EQ(state.cartDiscount(), 1);
+    EXPECT_EQ(state.cartDiscountAmount(), 2);
+    EXPECT_EQ(state.cartDiscountType(), "fixed");
+    EXPECT_EQ(state.selectedDiscount(), "d1");
+}
+
+} // namespace
