@@ -1,12 +1,10 @@
 // The application from start-up to the POS route: the splash, the stored
 // sign-in, the login screen against the local back office, and the redirect
 // that brings a signed-out visitor back after signing in.
-#include "auth/custom_auth/auth_util.h"
+#include "app_state.h"
 #include "ff/ff_widgets.h"
-#include "ff/nav/nav.h"
-#include "my_app.h"
 #include "pages/login/login_widget.h"
-#include "support/backoffice_info.h"
+#include "support/app_fixture.h"
 #include "support/store_fixture.h"
 #include "support/test_support.h"
 
@@ -22,58 +20,8 @@ using namespace test_support;
 
 namespace {
 
-class AppShell : public ::testing::Test {
+class AppShell : public AppFixture {
 protected:
-    static inline Json info;
-
-    static void SetUpTestSuite()
-    {
-        static QTemporaryDir dataDir;
-        qputenv("ZENTIL_DATA_DIR", dataDir.path().toUtf8());
-        info = backOfficeInfo();
-        useBackOffice(info);
-        FFTheme::setThemeMode(ThemeMode::Light);
-        initializeApplication();
-    }
-
-    void SetUp() override { ASSERT_FALSE(info.is_null()) << "the back office fixture did not start"; }
-
-    // Stores the sign-in as a previous run would have left it.
-    static void storeSignIn(std::optional<QString> token, std::optional<QDateTime> expiry = {})
-    {
-        authManager().signOut();
-        authManager().authenticationToken = token;
-        authManager().tokenExpiration = expiry;
-        authManager().persistAuthData();
-        run(authManager().store()->flush());
-    }
-
-    void startApp()
-    {
-        run(authManager().initialize());
-        app = std::make_unique<MyApp>(notifier);
-        app->resize(1280, 800);
-        app->show();
-    }
-
-    QString shownPage() const
-    {
-        QWidget *page = app->router().currentPage();
-        return page ? page->objectName() : QString();
-    }
-
-    // Waits for a page, noting every page shown on the way.
-    bool waitForPage(const QString &name, QStringList *seen = nullptr)
-    {
-        return spinUntil(
-            [&] {
-                if (seen && (seen->isEmpty() || seen->last() != shownPage()))
-                    seen->append(shownPage());
-                return shownPage() == name;
-            },
-            10000);
-    }
-
     LoginWidget *login() const { return qobject_cast<LoginWidget *>(app->router().currentPage()); }
     QLineEdit *field(const char *name) const { return login()->findChild<QLineEdit *>(name); }
 
@@ -84,9 +32,6 @@ protected:
         field("pinField")->setText(pin);
     }
     FFButtonWidget *signInButton() const { return login()->findChild<FFButtonWidget *>("signInButton"); }
-
-    AppStateNotifier notifier;
-    std::unique_ptr<MyApp> app;
 };
 
 TEST_F(AppShell, WindowIsTitledAndShowsOnlyTheIndicatorFirst)
@@ -102,7 +47,8 @@ TEST_F(AppShell, WindowIsTitledAndShowsOnlyTheIndicatorFirst)
 
 TEST_F(AppShell, StoredTokenOpensThePosScreenWithoutTheLogin)
 {
-    storeSignIn(QStringLiteral("stored-token"));
+    storeSignIn(demoToken());
+    FFAppState::instance().setOutletActive(demoOutlet());
     startApp();
     QStringList seen;
     ASSERT_TRUE(waitForPage("posPage", &seen));

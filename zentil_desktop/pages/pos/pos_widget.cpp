@@ -1,29 +1,249 @@
 #include "pages/pos/pos_widget.h"
 
+#include "app_state.h"
+#include "auth/custom_auth/auth_util.h"
+#include "backend/api_requests/api_calls.h"
+#include "custom_code/widgets/scanner_text_input_widget.h"
+#include "ff/ff_dialog.h"
+#include "ff/ff_icon_button.h"
+#include "ff/ff_icons.h"
+#include "ff/ff_snackbar.h"
 #include "ff/ff_theme.h"
+#include "ff/ff_widgets.h"
+#include "ff/nav/nav.h"
+#include "modal_dialog/modal_discount/modal_discount_widget.h"
+#include "modal_dialog/modal_list_items/modal_list_items_widget.h"
+#include "modal_dialog/modal_outlet_lists/modal_outlet_lists_widget.h"
+#include "modal_dialog/modal_payment/modal_payment_widget.h"
 #include "pages/page_frame.h"
+#include "pages/pos/pos_drawer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+
+FFButtonOptions titleButton(const FFTheme &theme, const QColor &color)
+{
+    FFButtonOptions options;
+    options.textStyle = theme.titleSmall().override(QStringLiteral("Maven Pro"), theme.info(), 14);
+    options.height = 38;
+    options.labelInset = QMargins(14, 0, 14, 0);
+    options.color = color;
+    options.borderRadius = 8;
+    return options;
+}
+
+FFIconButton *titleIcon(const QString &name, FaGlyph glyph, FFAction action, QWidget *parent)
+{
+    FFIconButtonStyle style;
+    style.buttonSize = 40;
+    style.borderRadius = 8;
+    return new FFIconButton(name, FFIcon::of(glyph, 20, FFTheme::of(parent).info()), std::move(action),
+        style, parent);
+}
+
+} // namespace
 
 PosWidget::PosWidget(QWidget *parent)
     : QWidget(parent)
+    , model_(createModel<PosModel>(this))
 {
     setObjectName(QStringLiteral("posPage"));
-    const FFTheme &theme = FFTheme::of(this);
-    const PageFrame frame = buildPageFrame(this, QString(), false);
+    // The page is the unfocus node: a click outside every field lands here.
+    setFocusPolicy(Qt::ClickFocus);
+    model_->rebuild = [this] { rebuild(); };
+    model_->openOutletPicker = [this](bool dismissible, std::function<void()> onSignOut) {
+        return openOutletPicker(dismissible, std::move(onSignOut));
+    };
 
-    auto *logo = new QLabel(frame.titleBar);
+    const PageFrame frame = buildPageFrame(this, QString(), false);
+    buildTitleBar(frame.titleRow, frame.titleBar);
+    frame.body->addWidget(buildSaleBar());
+    auto *main = new QHBoxLayout;
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    main->addWidget(buildCartList(), 1);
+    main->addWidget(buildSummaryPanel());
+    frame.body->addLayout(main, 1);
+    addShortcuts();
+
+    connect(&FFAppState::instance(), &FFAppState::changed, this, &PosWidget::rebuild);
+    rebuild();
+    loadProducts();
+    // The opening sequence runs once, after the first frame.
+    QTimer::singleShot(0, this, [self = QPointer<QWidget>(this), this] {
+        if (self)
+            model_->onOpen(self);
+    });
+}
+
+PosWidget::~PosWidget() = default;
+
+void PosWidget::buildTitleBar(QHBoxLayout *row, QWidget *bar)
+{
+    const FFTheme &theme = FFTheme::of(this);
+    auto *menu = titleIcon(QStringLiteral("menuButton"), fa::bars, [this] { return openDrawer(); }, bar);
+    menu->setToolTip(QStringLiteral("Menu"));
+    auto *logo = new QLabel(bar);
     logo->setObjectName(QStringLiteral("posLogo"));
     logo->setPixmap(QPixmap(QStringLiteral(":/assets/images/logo-zentil.png"))
                         .scaledToHeight(32, Qt::SmoothTransformation));
-    auto *beta = new QLabel(QStringLiteral("Beta"), frame.titleBar);
+    auto *beta = new QLabel(QStringLiteral("Beta"), bar);
     beta->setObjectName(QStringLiteral("betaLabel"));
     beta->setFont(theme.bodySmall().override(QStringLiteral("Maven Pro"), {}, {}, 600).font());
     beta->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 6px; padding: 2px 8px;")
                             .arg(theme.info().name(), theme.secondary().name()));
-    frame.titleRow->insertWidget(0, logo);
-    frame.titleRow->insertWidget(1, beta, 0, Qt::AlignVCenter);
-    frame.body->addStretch();
+    row->insertWidget(0, menu);
+    row->insertWidget(1, logo);
+    row->insertWidget(2, beta, 0, Qt::AlignVCenter);
+
+    const QColor onBar = theme.primary().darker(115);
+    outletButton_ = new FFButtonWidget(QStringLiteral("outletButton"), QString(),
+        [this] { return openOutletPicker(true, {}); }, titleButton(theme, onBar), FFIcon::of(fa::store, 14), bar);
+    row->addWidget(outletButton_);
+    auto *reload = titleIcon(QStringLiteral("reloadButton"), fa::rotateRight, [this] { return openItemPicker(); }, bar);
+    reload->setToolTip(QStringLiteral("Muat ulang katalog"));
+    row->addWidget(reload);
+    const QList<std::pair<QString, QString>> pushes = { { "Transaksi", "Transactions" },
+        { "Pelanggan", "Customers" }, { "Inventori", "Inventory" } };
+    for (const auto &[label, route] : pushes) {
+        row->addWidget(new FFButtonWidget(QStringLiteral("%1Button").arg(route.toLower()), label,
+            [this, route]() -> QCoro::Task<> {
+                if (FFRouter *router = FFRouter::of(this))
+                    router->pushNamed(route);
+                co_return;
+            },
+            titleButton(theme, onBar), std::nullopt, bar));
+    }
+    auto *printer = titleIcon(QStringLiteral("printerSettingButton"), fa::print,
+        [this]() -> QCoro::Task<> {
+            if (FFRouter *router = FFRouter::of(this))
+                router->pushNamed(QStringLiteral("PrinterSetting"));
+            co_return;
+        },
+        bar);
+    printer->setToolTip(QStringLiteral("Pengaturan printer"));
+    row->addWidget(printer);
+    row->addWidget(new FFButtonWidget(QStringLiteral("signOutButton"), QStringLiteral("Keluar"),
+        [this]() -> QCoro::Task<> { co_await model_->signOut(QPointer<QWidget>(this)); },
+        titleButton(theme, FixedColors::errorRed), std::nullopt, bar));
+}
+
+void PosWidget::addShortcuts()
+{
+    auto add = [this](const QKeySequence &key, std::function<QCoro::Task<>()> open) {
+        auto *shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, open] {
+            if (!openDialog(this))
+                open();
+        });
+    };
+    add(QKeySequence(Qt::Key_F2), [this] { return openItemPicker(); });
+    add(QKeySequence(Qt::Key_F4), [this] { return openDiscount(); });
+    add(QKeySequence(Qt::Key_F8), [this] { return openPayment(); });
+}
+
+void PosWidget::rebuild()
+{
+    const FFAppState &state = FFAppState::instance();
+    outletButton_->setText(state.outletActiveName());
+    rebuildDropDowns();
+    rebuildCart();
+    rebuildSummary();
+}
+
+void PosWidget::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    QWidget::mousePressEvent(event);
+}
+
+// ---- dialogs -------------------------------------------------------------------
+
+QCoro::Task<> PosWidget::afterDialog()
+{
+    rebuild();
+    scanner_->takeFocus();
+    co_return;
+}
+
+QCoro::Task<> PosWidget::openOutletPicker(bool dismissible, std::function<void()> onSignOut)
+{
+    QPointer<PosWidget> self(this);
+    auto *picker = new ModalOutletListsWidget(std::move(onSignOut));
+    co_await showFFDialog(this, picker, ModalOutletListsWidget::kSize, dismissible);
+    if (self)
+        co_await afterDialog();
+}
+
+QCoro::Task<> PosWidget::openItemPicker()
+{
+    QPointer<PosWidget> self(this);
+    auto *picker = new ModalListItemsWidget;
+    co_await showFFDialog(this, picker, kItemPickerSize);
+    if (self)
+        co_await afterDialog();
+}
+
+QCoro::Task<> PosWidget::openDiscount()
+{
+    QPointer<PosWidget> self(this);
+    auto *discounts = new ModalDiscountWidget;
+    co_await showFFDialog(this, discounts, kDiscountSize);
+    if (!self)
+        co_return;
+    co_await afterDialog();
+    co_await model_->recalculateAll();
+}
+
+QCoro::Task<> PosWidget::openPayment()
+{
+    QPointer<PosWidget> self(this);
+    auto *payment = new ModalPaymentWidget;
+    const QSize size(width() * 40 / 100, 500);
+    co_await showFFDialog(this, payment, size);
+    if (self)
+        co_await afterDialog();
+}
+
+QCoro::Task<> PosWidget::openDrawer()
+{
+    QPointer<PosWidget> self(this);
+    auto *drawer = new PosDrawer(this);
+    const QSize size(window()->width() * 30 / 100, window()->height());
+    co_await showFFDialog(this, drawer, size, true, Qt::AlignLeft);
+    if (self)
+        co_await afterDialog();
+}
+
+QCoro::Task<> PosWidget::loadProducts()
+{
+    QPointer<PosWidget> self(this);
+    const QString bearer = currentAuthenticationToken().value_or(QString());
+    ApiCallResponse reply = co_await DirectusDevGroup::getProductsCall.call(bearer);
+    if (!self)
+        co_return;
+    productsResponse_ = reply;
+    Q_EMIT productsLoaded();
+}
+
+void PosWidget::handleScan(const QString &code)
+{
+    // Not awaited: the field takes the next code at once; each scan runs to
+    // its end before the next Enter is handled, so codes keep their order.
+    auto run = [](QPointer<PosWidget> self, QString scanned) -> QCoro::Task<> {
+        if (!self)
+            co_return;
+        const bool found = co_await self->model_->scan(scanned);
+        if (self && !found)
+            showSnackBar(self, QStringLiteral("Tidak ada"), 4000);
+    };
+    const QPointer<PosWidget> self(this);
+    run(self, code);
 }

@@ -1,11 +1,66 @@
 #pragma once
 
+#include "pages/pos/pos_model.h"
+
 #include <QWidget>
 
-// The frame of the page; its content is built with the screens behind it.
+class FFButtonWidget;
+class FFDropDown;
+class QLabel;
+class QVBoxLayout;
+class ScannerTextInputWidget;
+
+// The sale: title bar, sale bar (catalogue, scanner, customer, order type),
+// the cart lines and the summary panel. Everything shown is read from the
+// state store whenever the screen rebuilds.
 class PosWidget final : public QWidget {
     Q_OBJECT
 
 public:
     explicit PosWidget(QWidget *parent = nullptr);
+    ~PosWidget() override;
+
+    PosModel &model() const { return *model_; }
+    // Redraws everything from the state store.
+    void rebuild();
+    // The drawer's content waits for this request (made when the screen is built).
+    const std::optional<ApiCallResponse> &productsResponse() const { return productsResponse_; }
+
+    static constexpr QSize kItemPickerSize { 960, 500 };
+    static constexpr QSize kDiscountSize { 700, 300 };
+
+Q_SIGNALS:
+    void productsLoaded();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void buildTitleBar(class QHBoxLayout *row, QWidget *bar);
+    QWidget *buildSaleBar();
+    QWidget *buildCartList();
+    QWidget *buildSummaryPanel();
+    void addShortcuts();
+    void rebuildDropDowns();
+    void rebuildCart();
+    void rebuildSummary();
+
+    QCoro::Task<> openOutletPicker(bool dismissible, std::function<void()> onSignOut);
+    QCoro::Task<> openItemPicker();
+    QCoro::Task<> openDiscount();
+    QCoro::Task<> openPayment();
+    QCoro::Task<> openDrawer();
+    QCoro::Task<> loadProducts();
+    QCoro::Task<> afterDialog();
+    void handleScan(const QString &code);
+
+    ModelHandle<PosModel> model_;
+    std::optional<ApiCallResponse> productsResponse_;
+    FFButtonWidget *outletButton_ = nullptr;
+    ScannerTextInputWidget *scanner_ = nullptr;
+    FFDropDown *customerDropDown_ = nullptr;
+    FFDropDown *orderTypeDropDown_ = nullptr;
+    QVBoxLayout *cartRows_ = nullptr;
+    QWidget *cartEmpty_ = nullptr;
+    QMap<QString, QLabel *> summary_;
 };

@@ -1,0 +1,331 @@
+// The sale on the POS screen against the local back office: the outlet
+// choice, scanning, the drop-downs, the totals, discounts, clearing the cart,
+// deleting lines and signing out.
+#include "actions/actions.h"
+#include "app_state.h"
+#include "backend/api_requests/api_calls.h"
+#include "ff/ff_drop_down.h"
+#include "ff/ff_util.h"
+#include "ff/ff_widgets.h"
+#include "pages/pos/pos_widget.h"
+#include "support/app_fixture.h"
+#include "support/store_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QTest>
+
+using namespace test_support;
+
+namespace {
+
+class Pos : public AppFixture {
+protected:
+    // Signed in with the demo cashier; `outlet` stored or not; the demo
+    // catalogue in the store, as the item picker leaves it.
+    void openPos(bool withStoredOutlet = true)
+    {
+        storeSignIn(demoToken());
+        FFAppState &state = FFAppState::instance();
+        state.setOutletActive(withStoredOutlet ? demoOutlet() : QString());
+        state.setOutletActiveName(withStoredOutlet ? QStringLiteral("Outlet Pusat") : QString());
+        state.setCartItemsState({});
+        state.setCartOrderType(0);
+        state.setCartDiscount(0);
+        state.setCartDiscountAmount(0);
+        state.setCartDiscountType(QString());
+        state.setItemLists(demoCatalogue());
+        run(recalculateAllGlobal());
+        startApp();
+        ASSERT_TRUE(waitForPage("posPage"));
+    }
+
+    static QList<ItemsStruct> demoCatalogue()
+    {
+        const auto reply = run(DirectusDevGroup::getItemsCall.call(demoToken()));
+        QList<ItemsStruct> items;
+        for (const Json &row : reply.get("$.data").value_or(Json::array()))
+            items << ItemsStruct::fromMap(row);
+        return items;
+    }
+
+    PosWidget *pos() const { return qobject_cast<PosWidget *>(page()); }
+    QLineEdit *scanner() const { return pos()->findChild<QLineEdit *>("scannerField"); }
+    void scan(const QString &code)
+    {
+        scanner()->setText(code);
+        QTest::keyClick(scanner(), Qt::Key_Return);
+    }
+    QString summary(const char *key) const
+    {
+        return pos()->findChild<QLabel *>(QString::fromLatin1(key) + "Value")->text();
+    }
+    const QList<CartItemsStruct> &cart() const { return FFAppState::instance().CartItemsState(); }
+    template <typename T = QAbstractButton> T *named(const QString &name) const
+    {
+        return app->findChild<T *>(name);
+    }
+    void click(const QString &name)
+    {
+        auto *button = named(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    bool waitForNamed(const QString &name)
+    {
+        return spinUntil([&] { return named<QWidget>(name) && named<QWidget>(name)->isVisible(); }, 10000);
+    }
+    // Waits until the opening loads have filled the drop-downs.
+    bool waitForLoads()
+    {
+        return spinUntil([] { return FFAppState::instance().orderTypeLists().size() == 6; }, 10000);
+    }
+};
+
+TEST_F(Pos, FirstSignInOnATillPicksTheOutletFirst)
+{
+    openPos(false);
+    ASSERT_TRUE(waitForNamed("outletPicker"));
+    ASSERT_TRUE(waitForNamed("chooseOutletButton0"));
+    EXPECT_TRUE(FFAppState::instance().orderTypeLists().isEmpty()) << "the loads wait for the outlet";
+
+    // A click outside does not close it.
+    auto *barrier = named<QWidget>("modalBarrier");
+    QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(named<QWidget>("outletPicker")->isVisible());
+
+    const QString firstOutlet = named<QWidget>("outletRow0")->findChild<QLabel *>()->text();
+    click("chooseOutletButton0");
+    ASSERT_TRUE(spinUntil([] { return !FFAppState::instance().outletActive().isEmpty(); }));
+    EXPECT_EQ(FFAppState::instance().outletActiveName(), firstOutlet);
+    EXPECT_EQ(FFAppState::instance().authUser().firstName(), "Kasir");
+    ASSERT_TRUE(waitForLoads());
+    EXPECT_EQ(named<FFButtonWidget>("outletButton")->text(), firstOutlet);
+    EXPECT_TRUE(spinUntil([this] { return scanner()->hasFocus(); }))
+        << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+}
+
+TEST_F(Pos, StoredOutletSkipsTheUserCheck)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("zentil.api.debug=true"));
+    LogCapture log;
+    openPos(true);
+    ASSERT_TRUE(waitForLoads());
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_EQ(log.count("Get Me"), 0);
+    EXPECT_EQ(named<QWidget>("outletPicker"), nullptr);
+    const auto &types = FFAppState::instance().orderTypeLists();
+    EXPECT_EQ(types[0].label(), "-");
+    EXPECT_EQ(types[1].label(), "Dine In");
+    EXPECT_EQ(types[5].label(), "ShopeeFood");
+    EXPECT_GT(FFAppState::instance().customerLists().size(), 1);
+    EXPECT_EQ(FFAppState::instance().company().code(), "DEMO");
+}
+
+TEST_F(Pos, ScanningTheSameCodeThreeTimesMakesOneLine)
+{
+    openPos();
+    for (int i = 0; i < 3; ++i)
+        scan("MIE-001");
+    ASSERT_EQ(cart().size(), 1);
+    EXPECT_EQ(cart()[0].qty(), 3);
+    EXPECT_EQ(summary("subtotal"), "Rp66.000");
+    EXPECT_TRUE(scanner()->text().isEmpty());
+    EXPECT_TRUE(scanner()->hasFocus());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(pos()->findChild<QLabel *>("lineQty")->text(), "3");
+}
+
+TEST_F(Pos, CodesSentBackToBackAreAllCountedInOrder)
+{
+    openPos();
+    const QStringList codes { "KPS-001", "EST-001", "KPS-001", "AIR-001" };
+    for (const QString &code : codes) {
+        QTest::keyClicks(scanner(), code);
+        QTest::keyClick(scanner(), Qt::Key_Return);
+    }
+    ASSERT_EQ(cart().size(), 3);
+    EXPECT_EQ(cart()[0].sku(), "KPS-001");
+    EXPECT_EQ(cart()[0].qty(), 2);
+    EXPECT_EQ(cart()[1].sku(), "EST-001");
+    EXPECT_EQ(cart()[2].sku(), "AIR-001");
+}
+
+TEST_F(Pos, UnknownCodesSayTidakAdaAndLeaveTheCart)
+{
+    openPos();
+    scan("KPS-001");
+    for (const QString code : { "NOPE", "kps-001", "KPS-001 " }) {
+        delete app->findChild<QLabel *>("snackBar");
+        scan(code);
+        auto *message = app->findChild<QLabel *>("snackBar");
+        ASSERT_NE(message, nullptr) << code.toStdString();
+        EXPECT_EQ(message->text(), "Tidak ada");
+    }
+    ASSERT_EQ(cart().size(), 1);
+    EXPECT_EQ(cart()[0].qty(), 1);
+}
+
+TEST_F(Pos, TotalsFollowThePricingRules)
+{
+    openPos();
+    ASSERT_TRUE(waitForLoads());
+    scan("MIE-001");
+    scan("RTB-001");
+    scan("AIR-001");
+    FFAppState &state = FFAppState::instance();
+    state.setCartDiscountAmount(10);
+    state.setCartDiscountType("percentage");
+    run(recalculateAllGlobal());
+    // 41000, 10 % off, 5 % service charge and 11 % tax on 36900.
+    EXPECT_EQ(summary("subtotal"), "Rp41.000");
+    EXPECT_EQ(summary("discount"), "Rp4.100");
+    EXPECT_EQ(summary("serviceCharge"), "Rp1.845");
+    EXPECT_EQ(summary("tax"), "Rp4.059");
+    EXPECT_EQ(summary("total"), "Rp42.804");
+    EXPECT_EQ(pos()->findChild<QLabel *>("serviceChargeLabel")->text(), "Service charge (5%)");
+    EXPECT_EQ(pos()->findChild<QLabel *>("taxLabel")->text(), "Pajak (11%)");
+}
+
+TEST_F(Pos, OrderTypeChangeEmptiesTheCartAndRepricesNewLines)
+{
+    openPos();
+    ASSERT_TRUE(waitForLoads());
+    scan("KPS-001");
+    const qint64 dineIn = cart()[0].price();
+    named<FFDropDown>("orderTypeDropDown")->controller()->setValue(QStringLiteral("3"));
+    EXPECT_TRUE(cart().isEmpty());
+    EXPECT_EQ(FFAppState::instance().cartOrderType(), 3);
+    EXPECT_EQ(FFAppState::instance().cartOrderTypeLabel(), "GoFood");
+    scan("KPS-001");
+    ASSERT_EQ(cart().size(), 1);
+    EXPECT_GT(cart()[0].price(), dineIn) << "the delivery column is marked up";
+    EXPECT_EQ(summary("subtotal"), formatNumber(cart()[0].price(), QStringLiteral("Rp")));
+}
+
+struct DiscountCase {
+    const char *name;
+    int row; // in the demo's order: 10 %, 5000 fixed, 15 % "percentange"
+    const char *discount;
+};
+
+class PosDiscount : public Pos, public ::testing::WithParamInterface<DiscountCase> { };
+
+TEST_P(PosDiscount, ChosenDiscountIsAppliedToTheCart)
+{
+    openPos();
+    scan("RTB-001");
+    scan("RTB-001"); // 30000
+    click("discountButton");
+    const QString choose = QStringLiteral("chooseDiscountButton%1").arg(GetParam().row);
+    ASSERT_TRUE(waitForNamed(choose));
+    click(choose);
+    ASSERT_TRUE(spinUntil([&] { return named<QWidget>("modalBarrier") == nullptr; }));
+    EXPECT_TRUE(spinUntil([&] { return summary("discount") == GetParam().discount; }))
+        << summary("discount").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PosDiscount,
+    ::testing::Values(DiscountCase { "Percentage", 0, "Rp3.000" }, DiscountCase { "Fixed", 1, "Rp5.000" },
+        DiscountCase { "MisspeltPercentage", 2, "Rp4.500" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Pos, ClearKeranjangEmptiesTheCartAndResetsTheDiscount)
+{
+    openPos();
+    scan("KPS-001");
+    FFAppState &state = FFAppState::instance();
+    state.setCartDiscountAmount(10);
+    state.setCartDiscountType("percentage");
+    run(recalculateAllGlobal());
+    click("clearCartButton");
+    ASSERT_TRUE(spinUntil([&] { return cart().isEmpty(); }));
+    EXPECT_EQ(summary("discount"), "Rp0");
+    EXPECT_EQ(summary("total"), "Rp0");
+    EXPECT_EQ(state.cartDiscountType(), "");
+    EXPECT_EQ(state.cartDiscountAmount(), 0);
+}
+
+TEST_F(Pos, DeletingTheMiddleLineKeepsTheOthers)
+{
+    openPos();
+    scan("MIE-001");
+    scan("EST-001");
+    scan("EST-001");
+    scan("AIR-001");
+    auto *middle = app->findChild<QWidget *>("Keyt1r_1");
+    ASSERT_NE(middle, nullptr);
+    QTest::mouseClick(middle->findChild<QAbstractButton *>("deleteLineButton"), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return cart().size() == 2; }));
+    EXPECT_EQ(cart()[0].sku(), "MIE-001");
+    EXPECT_EQ(cart()[1].sku(), "AIR-001");
+    EXPECT_EQ(cart()[1].qty(), 1);
+    EXPECT_EQ(summary("subtotal"), "Rp26.000");
+}
+
+TEST_F(Pos, FailedCustomerLoadLeavesOnlyWalkIn)
+{
+    const QString realUrl = backOfficeSettings().baseUrl;
+    storeSignIn(demoToken());
+    FFAppState::instance().setOutletActive(demoOutlet());
+    backOfficeSettings().baseUrl = QStringLiteral("http://127.0.0.1:9");
+    startApp();
+    ASSERT_TRUE(waitForPage("posPage"));
+    ASSERT_TRUE(spinUntil([] { return FFAppState::instance().orderTypeLists().size() == 1; }));
+    ASSERT_TRUE(spinUntil([this] { return pos()->model().customersResponse.has_value(); }));
+    backOfficeSettings().baseUrl = realUrl;
+    const auto &customers = FFAppState::instance().customerLists();
+    ASSERT_EQ(customers.size(), 1);
+    EXPECT_EQ(customers[0].name(), "Walk-in");
+    EXPECT_FALSE(customers[0].hasId());
+}
+
+TEST_F(Pos, SignOutClearsTheOutletSoTheNextSignInPicksAgain)
+{
+    openPos();
+    scan("KPS-001");
+    click("signOutButton");
+    QDialog *confirm = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (confirm = pos()->findChild<QDialog *>("alertDialog")) != nullptr; }));
+    EXPECT_EQ(confirm->findChild<QLabel *>("alertTitle")->text(), "Konfirmasi logout");
+    EXPECT_EQ(confirm->findChild<QLabel *>("alertContent")->text(), "Yakin  ingin keluar akun?");
+    QTest::mouseClick(confirm->findChild<QAbstractButton *>("alertButton1"), Qt::LeftButton);
+    ASSERT_TRUE(waitForPage("loginPage"));
+    FFAppState &state = FFAppState::instance();
+    EXPECT_EQ(state.outletActive(), "");
+    EXPECT_EQ(state.outletActiveName(), "");
+    EXPECT_TRUE(state.CartItemsState().isEmpty());
+    EXPECT_FALSE(currentAuthenticationToken().has_value());
+    EXPECT_FALSE(notifier.getRedirectLocation().has_value());
+    EXPECT_FALSE(state.itemLists().isEmpty()) << "the catalogue survives a sign-out";
+
+    // The next sign-in on this till asks for the outlet again.
+    authManager().signIn(demoToken());
+    run(zentilDesktopAuthUserSubject().settled());
+    app->router().go("/pos");
+    ASSERT_TRUE(waitForPage("posPage"));
+    EXPECT_TRUE(waitForNamed("outletPicker"));
+}
+
+TEST_F(Pos, PushingTransaksiAndComingBackKeepsTheSale)
+{
+    openPos();
+    ASSERT_TRUE(waitForLoads());
+    scan("MIE-001");
+    named<FFDropDown>("customerDropDown")->controller()->setValue(FFAppState::instance().customerLists()[0].id());
+    QPointer<QWidget> before = page();
+    click("transactionsButton");
+    ASSERT_TRUE(waitForPage("transactionsPage"));
+    app->router().pop();
+    ASSERT_TRUE(waitForPage("posPage"));
+    EXPECT_EQ(page(), before.data());
+    EXPECT_EQ(cart().size(), 1);
+    EXPECT_EQ(summary("subtotal"), "Rp22.000");
+    EXPECT_EQ(FFAppState::instance().selectedCustomer(), FFAppState::instance().customerLists()[0].id());
+}
+
+} // namespace

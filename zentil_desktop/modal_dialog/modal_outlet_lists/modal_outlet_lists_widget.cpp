@@ -1,0 +1,171 @@
+#include "modal_dialog/modal_outlet_lists/modal_outlet_lists_widget.h"
+
+#include "ff/ff_progress_indicator.h"
+#include "ff/ff_theme.h"
+#include "ff/ff_widgets.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+FFButtonOptions rowButton(const FFTheme &theme, const QColor &color)
+{
+    FFButtonOptions options;
+    options.textStyle = theme.titleSmall().override(QStringLiteral("Maven Pro"), theme.info(), 14);
+    options.height = 36;
+    options.labelInset = QMargins(16, 0, 16, 0);
+    options.color = color;
+    options.borderRadius = 8;
+    return options;
+}
+
+QLabel *label(const QString &text, const TextStyle &style, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setFont(style.font());
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, style.color);
+    l->setPalette(palette);
+    return l;
+}
+
+} // namespace
+
+ModalOutletListsWidget::ModalOutletListsWidget(std::function<void()> onSignOut, QWidget *parent)
+    : FFDialogContent(parent)
+    , model_(createModel<ModalOutletListsModel>(this))
+    , onSignOut_(std::move(onSignOut))
+{
+    setObjectName(QStringLiteral("outletPicker"));
+    const FFTheme &theme = FFTheme::of(this);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, theme.secondaryBackground());
+    setPalette(palette);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 0, 16, 16);
+    auto *band = label(QStringLiteral("Pilih outlet default terlebih dahulu"),
+        theme.bodyMedium().override(QStringLiteral("Maven Pro"), {}, {}, 700), this);
+    band->setObjectName(QStringLiteral("outletPickerTitle"));
+    band->setFixedHeight(50);
+    column->addWidget(band);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("outletList"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFixedHeight(200);
+    auto *content = new QWidget(scroll);
+    list_ = new QVBoxLayout(content);
+    list_->setContentsMargins(0, 0, 0, 0);
+    list_->setSpacing(10);
+    scroll->setWidget(content);
+    column->addWidget(scroll);
+    column->addStretch();
+
+    load();
+}
+
+QCoro::Task<> ModalOutletListsWidget::load()
+{
+    QPointer<ModalOutletListsWidget> self(this);
+    showLoading();
+    const QPointer<QWidget> alive(this);
+    co_await model_->loadOutlets(alive);
+    if (!self)
+        co_return;
+    const auto &reply = *model_->outletsResponse;
+    const auto data = reply.get(QStringLiteral("$.data"));
+    if (data && data->is_array())
+        showOutlets(outletChoices(reply));
+    else
+        showFailure();
+}
+
+void ModalOutletListsWidget::clearList()
+{
+    while (QLayoutItem *item = list_->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+}
+
+void ModalOutletListsWidget::showLoading()
+{
+    clearList();
+    auto *spinner = new FFCircularProgressIndicator(50, FFTheme::of(this).primary(), list_->parentWidget());
+    spinner->setObjectName(QStringLiteral("outletLoading"));
+    list_->addWidget(spinner, 0, Qt::AlignCenter);
+}
+
+void ModalOutletListsWidget::showOutlets(const QList<OutletChoice> &outlets)
+{
+    clearList();
+    for (int i = 0; i < outlets.size(); ++i)
+        list_->addWidget(outletRow(outlets[i], i));
+    list_->addStretch();
+}
+
+QWidget *ModalOutletListsWidget::outletRow(const OutletChoice &outlet, int index)
+{
+    const FFTheme &theme = FFTheme::of(this);
+    auto *row = new QWidget(list_->parentWidget());
+    row->setObjectName(QStringLiteral("outletRow%1").arg(index));
+    auto *column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *line = new QHBoxLayout;
+    line->addWidget(label(outlet.name, theme.bodyMedium(), row), 1);
+    auto *choose = new FFButtonWidget(QStringLiteral("chooseOutletButton%1").arg(index),
+        QStringLiteral("Pilih"),
+        [this, outlet]() -> QCoro::Task<> {
+            ModalOutletListsModel::choose(outlet);
+            Q_EMIT closeRequested();
+            co_return;
+        },
+        rowButton(theme, theme.primary()), std::nullopt, row);
+    line->addWidget(choose);
+    column->addLayout(line);
+    auto *rule = new QFrame(row);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: %1;").arg(FixedColors::rowRule.name()));
+    column->addWidget(rule);
+    return row;
+}
+
+void ModalOutletListsWidget::showFailure()
+{
+    clearList();
+    const FFTheme &theme = FFTheme::of(this);
+    auto *message = label(QStringLiteral("Gagal memuat daftar outlet. Periksa koneksi lalu coba lagi."),
+        theme.bodyMedium(), list_->parentWidget());
+    message->setObjectName(QStringLiteral("outletLoadFailed"));
+    message->setWordWrap(true);
+    list_->addWidget(message);
+    auto *buttons = new QHBoxLayout;
+    auto *retry = new FFButtonWidget(QStringLiteral("retryOutletsButton"), QStringLiteral("Coba lagi"),
+        [self = QPointer<ModalOutletListsWidget>(this)]() -> QCoro::Task<> {
+            if (self)
+                co_await self->load();
+        },
+        rowButton(theme, theme.primary()), std::nullopt, list_->parentWidget());
+    buttons->addWidget(retry);
+    if (onSignOut_) {
+        auto *signOut = new FFButtonWidget(QStringLiteral("outletSignOutButton"), QStringLiteral("Keluar"),
+            [this]() -> QCoro::Task<> {
+                onSignOut_();
+                Q_EMIT closeRequested();
+                co_return;
+            },
+            rowButton(theme, FixedColors::errorRed), std::nullopt, list_->parentWidget());
+        buttons->addWidget(signOut);
+    }
+    buttons->addStretch();
+    list_->addLayout(buttons);
+    list_->addStretch();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ff/ff_dialog.h"
+
+class PosWidget;
+
+// The side drawer: the company's name and the cashier's first name, once the
+// screen's product request has answered.
+class PosDrawer final : public FFDialogContent {
+    Q_OBJECT
+
+public:
+    explicit PosDrawer(PosWidget *pos, QWidget *parent = nullptr);
+
+private:
+    void showHeader();
+};

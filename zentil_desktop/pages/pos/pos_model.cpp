@@ -1,0 +1,232 @@
+#include "pages/pos/pos_model.h"
+
+#include "actions/actions.h"
+#include "app_state.h"
+#include "auth/custom_auth/auth_util.h"
+#include "backend/api_requests/api_calls.h"
+#include "ff/ff_alert_dialog.h"
+#include "ff/ff_util.h"
+#include "ff/nav/nav.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcPos, "zentil.pos")
+
+using namespace DirectusDevGroup;
+
+namespace {
+
+QString token()
+{
+    return currentAuthenticationToken().value_or(QString());
+}
+
+QString textAt(const ApiCallResponse &reply, const QString &path)
+{
+    const auto value = reply.get(path);
+    return jsonText(value ? &*value : nullptr);
+}
+
+} // namespace
+
+void PosModel::initState(QWidget *)
+{
+    listOrderItemPosModels = std::make_unique<FFDynamicModels<ListOrderItemPosModel>>(
+        [] { return std::make_unique<ListOrderItemPosModel>(); });
+    dropDownPelangganValueController = std::make_unique<FormFieldController<QString>>();
+    if (!dropDownOrderTypeValue)
+        dropDownOrderTypeValue = 0;
+    dropDownOrderTypeValueController
+        = std::make_unique<FormFieldController<QString>>(QString::number(*dropDownOrderTypeValue));
+}
+
+void PosModel::dispose()
+{
+    if (listOrderItemPosModels)
+        listOrderItemPosModels->dispose();
+}
+
+QCoro::Task<> PosModel::onOpen(QPointer<QWidget> page)
+{
+    FFAppState &state = FFAppState::instance();
+    bool goToLogin = false;
+    if (state.outletActive().isEmpty()) {
+        const QString bearer = token();
+        ApiCallResponse me = co_await getMeCall.call(bearer);
+        if (!page)
+            co_return;
+        userResponse = me;
+        if (me.succeeded()) {
+            state.setAuthUser(UserStruct({ .id = textAt(me, QStringLiteral("$.data.id")),
+                .firstName = textAt(me, QStringLiteral("$.data.first_name")),
+                .role = textAt(me, QStringLiteral("$.data.role")) }));
+            rebuild();
+            // Signing out from the picker (outlets unavailable) ends like a
+            // failed user check: back to the login after the loads.
+            std::function<void()> onSignOut = [&goToLogin, page, this] {
+                goToLogin = true;
+                signOutNow(page);
+            };
+            co_await openOutletPicker(false, onSignOut);
+            if (!page)
+                co_return;
+            rebuild();
+        } else {
+            co_await signOutNow(page);
+            goToLogin = true;
+        }
+    }
+    // Both loads run interleaved; each writes only its own fields.
+    QCoro::Task<> customers = loadCustomers(page);
+    QCoro::Task<> company = loadCompanyAndOrderTypes(page);
+    co_await customers;
+    co_await company;
+    if (page && goToLogin)
+        goNamedAuth(page, QStringLiteral("Login"));
+}
+
+QCoro::Task<> PosModel::loadCustomers(QPointer<QWidget> page)
+{
+    FFAppState &state = FFAppState::instance();
+    state.deleteCustomerLists();
+    state.setCustomerLists({});
+    rebuild();
+    state.addToCustomerLists(CustomersStruct({ .name = QStringLiteral("Walk-in") }));
+    rebuild();
+    const QString query = QStringLiteral("filter[deleted][_eq]=false");
+    const QString bearer = token();
+    ApiCallResponse reply = co_await getCustomersCall.call(query, bearer);
+    if (!page)
+        co_return;
+    customersResponse = reply;
+    const auto data = reply.get(QStringLiteral("$.data"));
+    if (!reply.succeeded() || !data || !data->is_array())
+        co_return;
+    QList<CustomersStruct> customers;
+    for (const Json &element : *data) {
+        if (auto customer = CustomersStruct::maybeFromMap(element))
+            customers.append(*customer);
+    }
+    state.setCustomerLists(customers);
+    rebuild();
+}
+
+QCoro::Task<> PosModel::loadCompanyAndOrderTypes(QPointer<QWidget> page)
+{
+    FFAppState &state = FFAppState::instance();
+    state.deleteOrderTypeLists();
+    state.setOrderTypeLists({});
+    rebuild();
+    state.addToOrderTypeLists(OrderTypeStruct({ .label = QStringLiteral("-"), .id = 0 }));
+    rebuild();
+    const QString bearer = token();
+    ApiCallResponse reply = co_await getCompanyCall.call(bearer);
+    if (!page)
+        co_return;
+    companyResponse = reply;
+    if (!reply.succeeded())
+        co_return;
+    if (const auto record = reply.get(QStringLiteral("$.data[0]"))) {
+        if (auto company = CompanyStruct::maybeFromMap(*record))
+            state.setCompany(*company);
+        else
+            qCWarning(lcPos) << "Can't read the company record";
+        rebuild();
+    }
+    for (int n = 1; n <= 5; ++n) {
+        const QString label = textAt(reply, QStringLiteral("$.data[0].order_type_label%1").arg(n));
+        state.addToOrderTypeLists(OrderTypeStruct({ .label = label, .id = n }));
+        rebuild();
+    }
+}
+
+QCoro::Task<bool> PosModel::scan(QString code)
+{
+    FFAppState &state = FFAppState::instance();
+    const bool found = addScannedCodeToCart(state, code);
+    if (found)
+        rebuild();
+    state.setCartItemsState(recalculateCart(state.CartItemsState()));
+    rebuild();
+    co_await recalculateAll();
+    co_return found;
+}
+
+QCoro::Task<> PosModel::changeCustomer(std::optional<QString> id)
+{
+    dropDownPelangganValue = id;
+    rebuild();
+    FFAppState::instance().setSelectedCustomer(id.value_or(QString()));
+    rebuild();
+    co_return;
+}
+
+QCoro::Task<> PosModel::changeOrderType(std::optional<qint64> id)
+{
+    FFAppState &state = FFAppState::instance();
+    dropDownOrderTypeValue = id;
+    rebuild();
+    state.setCartOrderType(id.value_or(0));
+    // The order is sent with its type's label, so keep it with the id.
+    for (const OrderTypeStruct &type : state.orderTypeLists()) {
+        if (type.id() == id.value_or(0))
+            state.setCartOrderTypeLabel(type.label());
+    }
+    rebuild();
+    // Line prices were fixed for the former order type.
+    state.setCartItemsState({});
+    rebuild();
+    co_await recalculateAll();
+}
+
+QCoro::Task<> PosModel::clearCart()
+{
+    FFAppState &state = FFAppState::instance();
+    state.setCartItemsState({});
+    rebuild();
+    state.setCartDiscount(0);
+    state.deleteCartDiscountAmount();
+    state.setCartDiscountAmount(0);
+    state.deleteCartDiscountType();
+    state.setCartDiscountType(QString());
+    rebuild();
+    co_await recalculateAll();
+}
+
+QCoro::Task<bool> PosModel::signOut(QPointer<QWidget> page)
+{
+    const QString title = QStringLiteral("Konfirmasi logout");
+    const QString text = QStringLiteral("Yakin  ingin keluar akun?");
+    const QStringList buttons { QStringLiteral("Batal"), QStringLiteral("Ya") };
+    const int answer = co_await showAlertDialog(page, title, text, buttons);
+    if (!page || answer != 1)
+        co_return false;
+    co_await signOutNow(page);
+    if (!page)
+        co_return true;
+    FFAppState &state = FFAppState::instance();
+    state.setCartItemsState({});
+    state.deleteAuthUserId();
+    state.setAuthUserId(QString());
+    state.deleteOutletActive();
+    state.setOutletActive(QString());
+    state.deleteOutletActiveName();
+    state.setOutletActiveName(QString());
+    rebuild();
+    goNamedAuth(page, QStringLiteral("Login"));
+    co_return true;
+}
+
+QCoro::Task<> PosModel::signOutNow(QPointer<QWidget> page)
+{
+    prepareAuthEvent(page);
+    authManager().signOut();
+    co_await zentilDesktopAuthUserSubject().settled();
+    if (page)
+        clearRedirectLocation(page);
+}
+
+QCoro::Task<> PosModel::recalculateAll()
+{
+    co_await recalculateAllGlobal();
+}

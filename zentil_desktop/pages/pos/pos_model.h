@@ -1,0 +1,49 @@
+#pragma once
+
+#include "backend/api_requests/api_manager.h"
+#include "components/list_order_item_pos/list_order_item_pos_widget.h"
+#include "ff/ff_model.h"
+#include "ff/form_field_controller.h"
+
+#include <QPointer>
+
+// What the POS screen loads and does: the opening sequence, the two loads,
+// scanning, the drop-down changes, clearing the cart and signing out. The
+// screen owns the model; each flow stops once the screen is gone.
+class PosModel final : public FFModel {
+public:
+    std::optional<ApiCallResponse> userResponse;
+    std::optional<ApiCallResponse> customersResponse;
+    std::optional<ApiCallResponse> companyResponse;
+
+    std::optional<QString> dropDownPelangganValue;
+    std::unique_ptr<FormFieldController<QString>> dropDownPelangganValueController;
+    std::optional<qint64> dropDownOrderTypeValue;
+    // Holds the order type id as decimal text: the drop-down's options are texts.
+    std::unique_ptr<FormFieldController<QString>> dropDownOrderTypeValueController;
+    std::unique_ptr<FFDynamicModels<ListOrderItemPosModel>> listOrderItemPosModels;
+
+    // Redraws the screen from the state store.
+    std::function<void()> rebuild = [] {};
+    // Opens the outlet picker over the screen and waits until it closes;
+    // onSignOut is offered when the outlets cannot be loaded.
+    std::function<QCoro::Task<>(bool dismissible, std::function<void()> onSignOut)> openOutletPicker;
+
+    void initState(QWidget *context) override;
+    void dispose() override;
+
+    QCoro::Task<> onOpen(QPointer<QWidget> page);
+    QCoro::Task<> loadCustomers(QPointer<QWidget> page);
+    QCoro::Task<> loadCompanyAndOrderTypes(QPointer<QWidget> page);
+    // False when the code is in no catalogue item (the cart is then unchanged).
+    QCoro::Task<bool> scan(QString code);
+    QCoro::Task<> changeCustomer(std::optional<QString> id);
+    QCoro::Task<> changeOrderType(std::optional<qint64> id);
+    QCoro::Task<> clearCart();
+    // Asks first; true when the cashier signed out.
+    QCoro::Task<bool> signOut(QPointer<QWidget> page);
+    QCoro::Task<> recalculateAll();
+
+private:
+    QCoro::Task<> signOutNow(QPointer<QWidget> page);
+};

@@ -1,0 +1,247 @@
+// The sale bar, the cart lines and the summary panel of the POS screen.
+#include "pages/pos/pos_widget.h"
+
+#include "app_state.h"
+#include "custom_code/widgets/scanner_text_input_widget.h"
+#include "ff/ff_drop_down.h"
+#include "ff/ff_icons.h"
+#include "ff/ff_theme.h"
+#include "ff/ff_util.h"
+#include "ff/ff_widgets.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kMaven = QStringLiteral("Maven Pro");
+
+QString money(qint64 value)
+{
+    return formatNumber(value, QStringLiteral("Rp"));
+}
+
+FFButtonOptions panelButton(const FFTheme &theme, const QColor &color, const QColor &text)
+{
+    FFButtonOptions options;
+    options.textStyle = theme.titleSmall().override(kMaven, text, 15);
+    options.height = 44;
+    options.labelInset = QMargins(16, 0, 16, 0);
+    options.color = color;
+    options.borderRadius = 8;
+    return options;
+}
+
+QFrame *rule(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(FixedColors::rowRule.name()));
+    return line;
+}
+
+QLabel *styled(const QString &text, const TextStyle &style, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(style.font());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, style.color);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+QWidget *PosWidget::buildSaleBar()
+{
+    const FFTheme &theme = FFTheme::of(this);
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("saleBar"));
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, FixedColors::saleBar);
+    bar->setPalette(palette);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(12);
+
+    auto *catalogue = new FFButtonWidget(QStringLiteral("openCatalogueButton"), QStringLiteral("Buka Katalog"),
+        [this] { return openItemPicker(); }, panelButton(theme, theme.primary(), theme.info()),
+        FFIcon::of(fa::magnifyingGlass, 16), bar);
+    catalogue->setToolTip(QStringLiteral("Buka Katalog (F2)"));
+    row->addWidget(catalogue);
+    scanner_ = new ScannerTextInputWidget([this](const QString &code) { handleScan(code); }, bar);
+    row->addWidget(scanner_, 1);
+
+    FFDropDownConfig customers;
+    customers.hintText = QStringLiteral("Pilih pelanggan (Default : Walk-In)");
+    customers.isSearchable = true;
+    customers.searchHintText = QStringLiteral("Search for an item...");
+    customers.width = 300;
+    customers.height = 52;
+    customers.textStyle = theme.bodyMedium();
+    customers.borderColor = theme.alternate();
+    customers.margin = QMargins(12, 4, 12, 4);
+    customers.onChanged = [this](const std::optional<QString> &id) { model_->changeCustomer(id); };
+    customerDropDown_ = new FFDropDown(QStringLiteral("customerDropDown"),
+        model_->dropDownPelangganValueController.get(), customers, bar);
+    row->addWidget(customerDropDown_);
+
+    FFDropDownConfig orderTypes;
+    orderTypes.hintText = QStringLiteral("Tipe pesanan ");
+    orderTypes.width = 300;
+    orderTypes.height = 52;
+    orderTypes.textStyle = theme.bodyMedium();
+    orderTypes.borderColor = theme.alternate();
+    orderTypes.margin = QMargins(12, 4, 12, 4);
+    orderTypes.onChanged = [this](const std::optional<QString> &id) {
+        const std::optional<qint64> number = id ? std::optional<qint64>(id->toLongLong()) : std::nullopt;
+        model_->changeOrderType(number);
+    };
+    orderTypeDropDown_ = new FFDropDown(QStringLiteral("orderTypeDropDown"),
+        model_->dropDownOrderTypeValueController.get(), orderTypes, bar);
+    row->addWidget(orderTypeDropDown_);
+    return bar;
+}
+
+QWidget *PosWidget::buildCartList()
+{
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("cartList"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget(scroll);
+    content->setAutoFillBackground(true);
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, FFTheme::of(this).secondaryBackground());
+    content->setPalette(palette);
+    cartRows_ = new QVBoxLayout(content);
+    cartRows_->setContentsMargins(0, 0, 0, 0);
+    cartRows_->setSpacing(0);
+    cartRows_->addStretch();
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QWidget *PosWidget::buildSummaryPanel()
+{
+    const FFTheme &theme = FFTheme::of(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("summaryPanel"));
+    panel->setFixedWidth(380);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, theme.tertiary());
+    panel->setPalette(palette);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(10);
+
+    auto *title = styled(QStringLiteral("Ringkasan Transaksi"), theme.titleLarge(), panel);
+    title->setObjectName(QStringLiteral("summaryTitle"));
+    column->addWidget(title);
+    auto addRow = [&](const QString &key, const QString &label, const TextStyle &left, const TextStyle &right) {
+        auto *line = new QHBoxLayout;
+        auto *name = styled(label, left, panel);
+        name->setObjectName(key + QStringLiteral("Label"));
+        auto *value = styled(QString(), right, panel);
+        value->setObjectName(key + QStringLiteral("Value"));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        line->addWidget(name, 1);
+        line->addWidget(value);
+        column->addLayout(line);
+        summary_.insert(key + QStringLiteral("Label"), name);
+        summary_.insert(key, value);
+    };
+    const TextStyle body = theme.bodyLarge();
+    addRow(QStringLiteral("subtotal"), QStringLiteral("Subtotal"), body, body);
+    column->addWidget(rule(panel));
+    addRow(QStringLiteral("discount"), QStringLiteral("Diskon"), body, body);
+    auto *discount = new FFButtonWidget(QStringLiteral("discountButton"), QStringLiteral("Atur diskon"),
+        [this] { return openDiscount(); }, panelButton(theme, theme.secondary(), theme.info()),
+        FFIcon::of(fa::tag, 14), panel);
+    discount->setToolTip(QStringLiteral("Atur diskon (F4)"));
+    column->addWidget(discount, 0, Qt::AlignLeft);
+    column->addWidget(rule(panel));
+    addRow(QStringLiteral("serviceCharge"), QString(), body, body);
+    column->addWidget(rule(panel));
+    addRow(QStringLiteral("tax"), QString(), body, body);
+    column->addWidget(rule(panel));
+    addRow(QStringLiteral("total"), QStringLiteral("Total"), theme.headlineSmall(),
+        theme.headlineSmall().override(kMaven, theme.success(), {}, 700));
+    column->addStretch();
+
+    FFButtonOptions clear = panelButton(theme, theme.secondaryBackground(), FixedColors::errorRed);
+    clear.borderSide = { FixedColors::errorRed, 1 };
+    auto *clearButton = new FFButtonWidget(QStringLiteral("clearCartButton"), QStringLiteral("Clear keranjang"),
+        [this] { return model_->clearCart(); }, clear,
+        FFIcon { 0xF2ED, FaStyle::Regular, 16, FixedColors::errorRed }, panel);
+    clearButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    column->addWidget(clearButton);
+    auto *pay = new FFButtonWidget(QStringLiteral("payButton"), QStringLiteral("Bayar Transaksi"),
+        [this] { return openPayment(); }, panelButton(theme, theme.success(), theme.info()), std::nullopt, panel);
+    pay->setToolTip(QStringLiteral("Bayar Transaksi (F8)"));
+    pay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    column->addWidget(pay);
+    return panel;
+}
+
+void PosWidget::rebuildDropDowns()
+{
+    const FFAppState &state = FFAppState::instance();
+    QStringList ids;
+    QStringList names;
+    for (const CustomersStruct &customer : state.customerLists()) {
+        ids << customer.id();
+        names << customer.name();
+    }
+    customerDropDown_->setOptions(ids, names);
+    QStringList types;
+    QStringList labels;
+    for (const OrderTypeStruct &type : state.orderTypeLists()) {
+        types << QString::number(type.id());
+        labels << (type.label().isEmpty() ? QStringLiteral("-") : type.label());
+    }
+    orderTypeDropDown_->setOptions(types, labels);
+}
+
+void PosWidget::rebuildCart()
+{
+    // Old rows go at once from view; later from memory, as one of them may
+    // be running the delete that caused this rebuild.
+    while (cartRows_->count() > 1) {
+        QLayoutItem *item = cartRows_->takeAt(0);
+        if (QWidget *row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
+        delete item;
+    }
+    const qsizetype lines = FFAppState::instance().CartItemsState().size();
+    QWidget *content = cartRows_->parentWidget();
+    for (int position = 0; position < lines; ++position) {
+        ListOrderItemPosModel *rowModel
+            = model_->listOrderItemPosModels->getModel(QString::number(position), position);
+        ModelScope *scope = wrapWithModel(
+            rowModel,
+            [position](QWidget *parent) { return new ListOrderItemPosWidget(position, parent); },
+            [this] { rebuild(); }, content);
+        cartRows_->insertWidget(position, scope);
+    }
+}
+
+void PosWidget::rebuildSummary()
+{
+    const FFAppState &state = FFAppState::instance();
+    summary_.value(QStringLiteral("subtotal"))->setText(money(state.cartSubtotal()));
+    summary_.value(QStringLiteral("discount"))->setText(money(state.cartDiscount()));
+    summary_.value(QStringLiteral("serviceChargeLabel"))
+        ->setText(QStringLiteral("Service charge (%1%)").arg(state.company().serviceCharge()));
+    summary_.value(QStringLiteral("serviceCharge"))->setText(money(state.cartServiceCharge()));
+    summary_.value(QStringLiteral("taxLabel"))->setText(QStringLiteral("Pajak (%1%)").arg(state.company().tax()));
+    summary_.value(QStringLiteral("tax"))->setText(money(state.cartTax()));
+    summary_.value(QStringLiteral("total"))->setText(money(state.cartTotal()));
+}
