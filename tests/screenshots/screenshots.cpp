@@ -1,6 +1,11 @@
 // Draws every screen that exists into PNG files, off screen, so anyone can
 // look at the pages without a display: zentil_screenshots OUTDIR
+#include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
+#include "ff/ff_dialog.h"
+#include "ff/json.h"
+#include "modal_dialog/modal_list_items/item_list_model.h"
+#include "modal_dialog/modal_list_items/modal_list_items_widget.h"
 #include "backend/api_requests/backoffice_settings.h"
 #include "ff/nav/nav.h"
 #include "my_app.h"
@@ -10,6 +15,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPainter>
@@ -101,6 +109,110 @@ void shootPages(MyApp &app, const QDir &out)
     }
 }
 
+// The window with whatever dialog is open over it.
+void shootWindow(MyApp &app, const QDir &out, const QString &name)
+{
+    settle(300);
+    save(app.grab(), out, name);
+}
+
+void clickNamed(MyApp &app, const QString &name)
+{
+    if (auto *button = app.findChild<QAbstractButton *>(name))
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        qWarning("no %s to click", qPrintable(name));
+}
+
+bool waitForNamed(MyApp &app, const QString &name)
+{
+    return waitFor([&] {
+        auto *w = app.findChild<QWidget *>(name);
+        return w && w->isVisible();
+    });
+}
+
+void closeDialog(MyApp &app)
+{
+    if (FFModalBarrier *barrier = openDialog(&app))
+        barrier->close();
+    settle();
+}
+
+void scanCodes(MyApp &app, const QStringList &codes)
+{
+    auto *scanner = app.findChild<QLineEdit *>(QStringLiteral("scannerField"));
+    for (const QString &code : codes) {
+        scanner->setText(code);
+        QTest::keyClick(scanner, Qt::Key_Return);
+    }
+}
+
+// A sale against a real back office: the outlet choice, the catalogue, the
+// cart with a discount, and each dialog of the POS screen.
+void shootSale(MyApp &app, const QDir &out, const Json &info)
+{
+    authManager().signIn(jsonText(&info["cashier_token"]));
+    FFAppState::instance().setOutletActive(QString());
+    app.router().go(QStringLiteral("/pos"));
+    if (!waitForNamed(app, QStringLiteral("chooseOutletButton0")))
+        return;
+    shootWindow(app, out, QStringLiteral("10-outlet-picker"));
+    clickNamed(app, QStringLiteral("chooseOutletButton0"));
+    settle(1000);
+
+    clickNamed(app, QStringLiteral("openCatalogueButton"));
+    waitFor([&] {
+        auto *picker = app.findChild<ModalListItemsWidget *>();
+        return picker && picker->rows()->rowCount() > 0;
+    });
+    shootWindow(app, out, QStringLiteral("11-item-picker"));
+    if (auto *picker = app.findChild<ModalListItemsWidget *>())
+        picker->addToCart(0);
+    settle();
+
+    scanCodes(app, { "MIE-001", "RTB-001", "RTB-001", "AIR-001", "ESJ-001" });
+    shootWindow(app, out, QStringLiteral("12-pos-cart"));
+    scanCodes(app, { "TIDAK-ADA" });
+    shootWindow(app, out, QStringLiteral("13-pos-not-found"));
+
+    clickNamed(app, QStringLiteral("discountButton"));
+    waitForNamed(app, QStringLiteral("chooseDiscountButton0"));
+    shootWindow(app, out, QStringLiteral("14-discount"));
+    clickNamed(app, QStringLiteral("chooseDiscountButton0"));
+    settle(500);
+    shootWindow(app, out, QStringLiteral("15-pos-discounted"));
+
+    clickNamed(app, QStringLiteral("payButton"));
+    shootWindow(app, out, QStringLiteral("16-payment"));
+    closeDialog(app);
+    clickNamed(app, QStringLiteral("menuButton"));
+    waitForNamed(app, QStringLiteral("drawerHeader"));
+    shootWindow(app, out, QStringLiteral("17-drawer"));
+    closeDialog(app);
+    clickNamed(app, QStringLiteral("outletButton"));
+    waitForNamed(app, QStringLiteral("chooseOutletButton0"));
+    shootWindow(app, out, QStringLiteral("18-outlet-button"));
+    closeDialog(app);
+
+    clickNamed(app, QStringLiteral("signOutButton"));
+    QDialog *confirm = nullptr;
+    waitFor([&] { return (confirm = app.findChild<QDialog *>(QStringLiteral("alertDialog"))) != nullptr; });
+    if (confirm) {
+        settle();
+        save(withDialog(app, *confirm), out, QStringLiteral("19-sign-out"));
+        confirm->reject();
+    }
+}
+
+Json backOfficeInfo()
+{
+    QFile file(qEnvironmentVariable("ZENTIL_BACKOFFICE_INFO"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return parseJson(QString::fromUtf8(file.readAll())).value_or(Json {});
+}
+
 void shootDarkLogin(const QDir &out)
 {
     FFTheme::setThemeMode(ThemeMode::Dark);
@@ -124,6 +236,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir data;
     qputenv("ZENTIL_DATA_DIR", data.path().toUtf8());
+    const Json info = backOfficeInfo();
     backOfficeSettings().baseUrl = QStringLiteral("http://127.0.0.1:9");
     FFTheme::setThemeMode(ThemeMode::Light);
     initializeApplication();
@@ -135,5 +248,11 @@ int main(int argc, char **argv)
     shootLoginFlow(app, out);
     shootPages(app, out);
     shootDarkLogin(out);
+    if (!info.is_null()) {
+        backOfficeSettings().baseUrl = jsonText(&info["base_url"]);
+        backOfficeSettings().loginFlowId = jsonText(&info["login_flow_id"]);
+        backOfficeSettings().stockFlowId = jsonText(&info["stock_flow_id"]);
+        shootSale(app, out, info);
+    }
     return 0;
 }
