@@ -1,5 +1,6 @@
 #include "pages/page_frame.h"
 
+#include "ff/ff_widget_util.h"
 #include "ff/ff_icon_button.h"
 #include "ff/ff_icons.h"
 #include "ff/ff_theme.h"
@@ -10,14 +11,6 @@
 #include <QPointer>
 
 namespace {
-
-void fill(QWidget *widget, const QColor &color)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-}
 
 QCoro::Task<> popBack(QPointer<QWidget> page)
 {
@@ -41,14 +34,14 @@ QWidget *backButton(QWidget *page, QWidget *bar)
 PageFrame buildPageFrame(QWidget *page, const QString &title, bool backArrow)
 {
     const FFTheme &theme = FFTheme::of(page);
-    fill(page, theme.primaryBackground());
+    fillBackground(page, theme.primaryBackground());
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     auto *bar = new QWidget(page);
     bar->setObjectName(QStringLiteral("titleBar"));
-    fill(bar, theme.primary());
+    fillBackground(bar, theme.primary());
     bar->setFixedHeight(56);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 16, 0);
@@ -56,14 +49,7 @@ PageFrame buildPageFrame(QWidget *page, const QString &title, bool backArrow)
     if (backArrow)
         row->addWidget(backButton(page, bar));
     if (!title.isEmpty()) {
-        auto *label = new QLabel(title, bar);
-        label->setObjectName(QStringLiteral("pageTitle"));
-        const TextStyle style = theme.titleMedium();
-        label->setFont(style.font());
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, style.color);
-        label->setPalette(palette);
-        row->addWidget(label);
+        row->addWidget(styledLabel(title, theme.titleMedium(), bar, QStringLiteral("pageTitle")));
     }
     row->addStretch();
     layout->addWidget(bar);

@@ -1,5 +1,6 @@
 #include "components/list_order_item_pos/list_order_item_pos_widget.h"
 
+#include "ff/ff_widget_util.h"
 #include "actions/actions.h"
 #include "app_state.h"
 #include "ff/ff_icon_button.h"
@@ -12,21 +13,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel *cell(const QString &text, const TextStyle &style, const QString &name, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    label->setPalette(palette);
-    return label;
-}
-
-} // namespace
 
 ListOrderItemPosWidget::ListOrderItemPosWidget(int position, QWidget *parent)
     : QWidget(parent)
@@ -43,15 +29,15 @@ ListOrderItemPosWidget::ListOrderItemPosWidget(int position, QWidget *parent)
     column->setSpacing(8);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(cell(line.sku(), body, QStringLiteral("lineSku"), this), 2);
-    row->addWidget(cell(line.product().name(),
+    row->addWidget(styledLabel(line.sku(), body, this, QStringLiteral("lineSku")), 2);
+    row->addWidget(styledLabel(line.product().name(),
                        body.override(QStringLiteral("Maven Pro"), {}, {}, 500),
-                       QStringLiteral("lineProduct"), this),
+                       this, QStringLiteral("lineProduct")),
         3);
-    row->addWidget(cell(line.variant().name(), body, QStringLiteral("lineVariant"), this), 2);
-    row->addWidget(cell(formatNumber(line.price(), QStringLiteral("Rp")), body, QStringLiteral("linePrice"), this), 2);
-    row->addWidget(cell(QString::number(line.qty()), body, QStringLiteral("lineQty"), this), 1);
-    auto *subtotal = cell(formatNumber(line.subtotal(), QStringLiteral("Rp")), body, QStringLiteral("lineSubtotal"), this);
+    row->addWidget(styledLabel(line.variant().name(), body, this, QStringLiteral("lineVariant")), 2);
+    row->addWidget(styledLabel(formatNumber(line.price(), QStringLiteral("Rp")), body, this, QStringLiteral("linePrice")), 2);
+    row->addWidget(styledLabel(QString::number(line.qty()), body, this, QStringLiteral("lineQty")), 1);
+    auto *subtotal = styledLabel(formatNumber(line.subtotal(), QStringLiteral("Rp")), body, this, QStringLiteral("lineSubtotal"));
     subtotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(subtotal, 2);
     auto *remove = new FFIconButton(QStringLiteral("deleteLineButton"),
@@ -60,10 +46,7 @@ ListOrderItemPosWidget::ListOrderItemPosWidget(int position, QWidget *parent)
     remove->setToolTip(QStringLiteral("Hapus"));
     row->addWidget(remove);
     column->addLayout(row);
-    auto *rule = new QFrame(this);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: %1;").arg(FixedColors::rowRule.name()));
-    column->addWidget(rule);
+    column->addWidget(thinRule(this));
 }
 
 QCoro::Task<> ListOrderItemPosWidget::deleteLine()

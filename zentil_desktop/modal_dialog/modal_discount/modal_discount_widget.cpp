@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "ff/ff_progress_indicator.h"
 #include "ff/ff_theme.h"
+#include "ff/ff_widget_util.h"
 #include "ff/ff_widgets.h"
 
 #include <QHBoxLayout>
@@ -12,26 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void fill(QWidget *widget, const QColor &color)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-}
-
-QLabel *styledLabel(
-    const QString &name, const QString &text, const TextStyle &style, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    label->setPalette(palette);
-    return label;
-}
 
 FFButtonOptions chooseOptions(const FFTheme &theme)
 {
@@ -52,7 +33,7 @@ ModalDiscountWidget::ModalDiscountWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("modalDiscount"));
     setFocusPolicy(Qt::ClickFocus);
-    fill(this, FFTheme::of(this).secondaryBackground());
+    fillBackground(this, FFTheme::of(this).secondaryBackground());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -71,12 +52,13 @@ QWidget *ModalDiscountWidget::buildHeader()
     auto *header = new QWidget(this);
     header->setObjectName(QStringLiteral("discountHeader"));
     header->setFixedHeight(56);
-    fill(header, theme.primary());
+    fillBackground(header, theme.primary());
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(20, 0, 20, 0);
     row->addWidget(
-        styledLabel(QStringLiteral("discountTitle"), QStringLiteral("Pilih diskon tambahan"),
-            theme.titleMedium().override(QStringLiteral("Maven Pro"), theme.info()), header));
+        styledLabel(QStringLiteral("Pilih diskon tambahan"),
+            theme.titleMedium().override(QStringLiteral("Maven Pro"), theme.info()), header,
+            QStringLiteral("discountTitle")));
     return header;
 }
 
@@ -138,13 +120,12 @@ QWidget *ModalDiscountWidget::buildRow(const Json &discount, int index)
     columns->setContentsMargins(0, 0, 0, 0);
     const TextStyle text = theme.bodyMedium();
     columns->addWidget(
-        styledLabel(QStringLiteral("discountName") + n, discountText(discount, "name"), text, row),
+        styledLabel(discountText(discount, "name"), text, row, QStringLiteral("discountName") + n),
         3);
-    columns->addWidget(styledLabel(QStringLiteral("discountAmount") + n,
-                           discountText(discount, "amount"), text, row),
+    columns->addWidget(styledLabel(discountText(discount, "amount"), text, row, QStringLiteral("discountAmount") + n),
         2);
     columns->addWidget(
-        styledLabel(QStringLiteral("discountType") + n, discountText(discount, "type"), text, row),
+        styledLabel(discountText(discount, "type"), text, row, QStringLiteral("discountType") + n),
         2);
     auto *choose = new FFButtonWidget(
         QStringLiteral("chooseDiscountButton") + n, QStringLiteral("Pilih diskon"),

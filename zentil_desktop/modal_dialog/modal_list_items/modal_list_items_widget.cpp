@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "ff/ff_press_action.h"
 #include "ff/ff_theme.h"
+#include "ff/ff_widget_util.h"
 #include "ff/ff_widgets.h"
 #include "modal_dialog/modal_list_items/item_images.h"
 #include "modal_dialog/modal_list_items/item_list_entries.h"
@@ -20,14 +21,6 @@ namespace {
 
 constexpr int kTitleBarHeight = 70;
 constexpr int kListHeight = 400;
-
-void fill(QWidget *widget, const QColor &color)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-}
 
 QString searchFieldStyle(const FFTheme &theme)
 {
@@ -73,7 +66,7 @@ ModalListItemsWidget::ModalListItemsWidget(QWidget *parent)
     , addPress_(new FFPressAction({}, this))
 {
     setObjectName(QStringLiteral("modalListItems"));
-    fill(this, FFTheme::of(this).secondaryBackground());
+    fillBackground(this, FFTheme::of(this).secondaryBackground());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -100,7 +93,7 @@ QWidget *ModalListItemsWidget::buildTitleBar()
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("itemPickerTitleBar"));
     bar->setFixedHeight(kTitleBarHeight);
-    fill(bar, theme.secondaryText());
+    fillBackground(bar, theme.secondaryText());
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(12);

@@ -1,5 +1,6 @@
 #include "modal_dialog/modal_outlet_lists/modal_outlet_lists_widget.h"
 
+#include "ff/ff_widget_util.h"
 #include "ff/ff_progress_indicator.h"
 #include "ff/ff_theme.h"
 #include "ff/ff_widgets.h"
@@ -11,31 +12,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-
-FFButtonOptions rowButton(const FFTheme &theme, const QColor &color)
-{
-    FFButtonOptions options;
-    options.textStyle = theme.titleSmall().override(QStringLiteral("Maven Pro"), theme.info(), 14);
-    options.height = 36;
-    options.labelInset = QMargins(16, 0, 16, 0);
-    options.color = color;
-    options.borderRadius = 8;
-    return options;
-}
-
-QLabel *label(const QString &text, const TextStyle &style, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setFont(style.font());
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    l->setPalette(palette);
-    return l;
-}
-
-} // namespace
-
 ModalOutletListsWidget::ModalOutletListsWidget(std::function<void()> onSignOut, QWidget *parent)
     : FFDialogContent(parent)
     , model_(createModel<ModalOutletListsModel>(this))
@@ -43,13 +19,11 @@ ModalOutletListsWidget::ModalOutletListsWidget(std::function<void()> onSignOut, 
 {
     setObjectName(QStringLiteral("outletPicker"));
     const FFTheme &theme = FFTheme::of(this);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, theme.secondaryBackground());
-    setPalette(palette);
+    fillBackground(this, theme.secondaryBackground());
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 0, 16, 16);
-    auto *band = label(QStringLiteral("Pilih outlet default terlebih dahulu"),
+    auto *band = styledLabel(QStringLiteral("Pilih outlet default terlebih dahulu"),
         theme.bodyMedium().override(QStringLiteral("Maven Pro"), {}, {}, 700), this);
     band->setObjectName(QStringLiteral("outletPickerTitle"));
     band->setFixedHeight(50);
@@ -120,7 +94,7 @@ QWidget *ModalOutletListsWidget::outletRow(const OutletChoice &outlet, int index
     auto *column = new QVBoxLayout(row);
     column->setContentsMargins(0, 0, 0, 0);
     auto *line = new QHBoxLayout;
-    line->addWidget(label(outlet.name, theme.bodyMedium(), row), 1);
+    line->addWidget(styledLabel(outlet.name, theme.bodyMedium(), row), 1);
     auto *choose = new FFButtonWidget(QStringLiteral("chooseOutletButton%1").arg(index),
         QStringLiteral("Pilih"),
         [this, outlet]() -> QCoro::Task<> {
@@ -128,13 +102,10 @@ QWidget *ModalOutletListsWidget::outletRow(const OutletChoice &outlet, int index
             Q_EMIT closeRequested();
             co_return;
         },
-        rowButton(theme, theme.primary()), std::nullopt, row);
+        roundedButton(theme, theme.primary(), theme.info(), 36), std::nullopt, row);
     line->addWidget(choose);
     column->addLayout(line);
-    auto *rule = new QFrame(row);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: %1;").arg(FixedColors::rowRule.name()));
-    column->addWidget(rule);
+    column->addWidget(thinRule(row));
     return row;
 }
 
@@ -142,7 +113,7 @@ void ModalOutletListsWidget::showFailure()
 {
     clearList();
     const FFTheme &theme = FFTheme::of(this);
-    auto *message = label(QStringLiteral("Gagal memuat daftar outlet. Periksa koneksi lalu coba lagi."),
+    auto *message = styledLabel(QStringLiteral("Gagal memuat daftar outlet. Periksa koneksi lalu coba lagi."),
         theme.bodyMedium(), list_->parentWidget());
     message->setObjectName(QStringLiteral("outletLoadFailed"));
     message->setWordWrap(true);
@@ -153,7 +124,7 @@ void ModalOutletListsWidget::showFailure()
             if (self)
                 co_await self->load();
         },
-        rowButton(theme, theme.primary()), std::nullopt, list_->parentWidget());
+        roundedButton(theme, theme.primary(), theme.info(), 36), std::nullopt, list_->parentWidget());
     buttons->addWidget(retry);
     if (onSignOut_) {
         auto *signOut = new FFButtonWidget(QStringLiteral("outletSignOutButton"), QStringLiteral("Keluar"),
@@ -162,7 +133,7 @@ void ModalOutletListsWidget::showFailure()
                 Q_EMIT closeRequested();
                 co_return;
             },
-            rowButton(theme, FixedColors::errorRed), std::nullopt, list_->parentWidget());
+            roundedButton(theme, FixedColors::errorRed, theme.info(), 36), std::nullopt, list_->parentWidget());
         buttons->addWidget(signOut);
     }
     buttons->addStretch();

@@ -1,5 +1,6 @@
 #include "modal_dialog/modal_payment/modal_payment_widget.h"
 
+#include "ff/ff_widget_util.h"
 #include "ff/ff_theme.h"
 #include "ff/ff_widgets.h"
 
@@ -11,9 +12,7 @@ ModalPaymentWidget::ModalPaymentWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("paymentDialog"));
     const FFTheme &theme = FFTheme::of(this);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, theme.secondaryBackground());
-    setPalette(palette);
+    fillBackground(this, theme.secondaryBackground());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     auto *title = new QLabel(QStringLiteral("Pembayaran"), this);

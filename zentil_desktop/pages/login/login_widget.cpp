@@ -1,5 +1,6 @@
 #include "pages/login/login_widget.h"
 
+#include "ff/ff_widget_util.h"
 #include "ff/ff_icons.h"
 #include "ff/ff_theme.h"
 #include "ff/ff_widgets.h"
@@ -13,16 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *styledLabel(const QString &text, const TextStyle &style, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    label->setPalette(palette);
-    return label;
-}
 
 QString fieldStyleSheet(const FFTheme &theme)
 {
@@ -52,10 +43,7 @@ LoginWidget::LoginWidget(QWidget *parent)
     setObjectName(QStringLiteral("loginPage"));
     // The page itself is the unfocus node: clicking its background takes focus.
     setFocusPolicy(Qt::ClickFocus);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, FFTheme::of(this).secondaryBackground());
-    setPalette(palette);
+    fillBackground(this, FFTheme::of(this).secondaryBackground());
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -68,10 +56,7 @@ QWidget *LoginWidget::buildLogoHalf()
 {
     auto *half = new QLabel(this);
     half->setObjectName(QStringLiteral("logoPanel"));
-    half->setAutoFillBackground(true);
-    QPalette palette = half->palette();
-    palette.setColor(QPalette::Window, FFTheme::of(this).primary());
-    half->setPalette(palette);
+    fillBackground(half, FFTheme::of(this).primary());
     half->setAlignment(Qt::AlignCenter);
     half->setPixmap(QPixmap(QStringLiteral(":/assets/images/logo-zentil.png"))
                         .scaledToWidth(320, Qt::SmoothTransformation));

@@ -1,5 +1,6 @@
 #include "pages/pos/pos_drawer.h"
 
+#include "ff/ff_widget_util.h"
 #include "app_state.h"
 #include "ff/ff_progress_indicator.h"
 #include "ff/ff_theme.h"
@@ -13,9 +14,7 @@ PosDrawer::PosDrawer(PosWidget *pos, QWidget *parent)
 {
     setObjectName(QStringLiteral("posDrawer"));
     const FFTheme &theme = FFTheme::of(this);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, theme.secondaryBackground());
-    setPalette(palette);
+    fillBackground(this, theme.secondaryBackground());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     if (pos->productsResponse()) {
@@ -37,10 +36,7 @@ void PosDrawer::showHeader()
     const FFAppState &state = FFAppState::instance();
     auto *header = new QWidget(this);
     header->setObjectName(QStringLiteral("drawerHeader"));
-    header->setAutoFillBackground(true);
-    QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, theme.primary());
-    header->setPalette(palette);
+    fillBackground(header, theme.primary());
     header->setFixedHeight(140);
     auto *headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(20, 20, 20, 20);

@@ -1,5 +1,6 @@
 #include "pages/pos/pos_widget.h"
 
+#include "ff/ff_widget_util.h"
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_calls.h"
@@ -26,17 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-FFButtonOptions titleButton(const FFTheme &theme, const QColor &color)
-{
-    FFButtonOptions options;
-    options.textStyle = theme.titleSmall().override(QStringLiteral("Maven Pro"), theme.info(), 14);
-    options.height = 38;
-    options.labelInset = QMargins(14, 0, 14, 0);
-    options.color = color;
-    options.borderRadius = 8;
-    return options;
-}
 
 FFIconButton *titleIcon(const QString &name, FaGlyph glyph, FFAction action, QWidget *parent)
 {
@@ -104,7 +94,7 @@ void PosWidget::buildTitleBar(QHBoxLayout *row, QWidget *bar)
 
     const QColor onBar = theme.primary().darker(115);
     outletButton_ = new FFButtonWidget(QStringLiteral("outletButton"), QString(),
-        [this] { return openOutletPicker(true, {}); }, titleButton(theme, onBar), FFIcon::of(fa::store, 14), bar);
+        [this] { return openOutletPicker(true, {}); }, roundedButton(theme, onBar, theme.info(), 38), FFIcon::of(fa::store, 14), bar);
     row->addWidget(outletButton_);
     auto *reload = titleIcon(QStringLiteral("reloadButton"), fa::rotateRight, [this] { return openItemPicker(); }, bar);
     reload->setToolTip(QStringLiteral("Muat ulang katalog"));
@@ -118,7 +108,7 @@ void PosWidget::buildTitleBar(QHBoxLayout *row, QWidget *bar)
                     router->pushNamed(route);
                 co_return;
             },
-            titleButton(theme, onBar), std::nullopt, bar));
+            roundedButton(theme, onBar, theme.info(), 38), std::nullopt, bar));
     }
     auto *printer = titleIcon(QStringLiteral("printerSettingButton"), fa::print,
         [this]() -> QCoro::Task<> {
@@ -131,7 +121,7 @@ void PosWidget::buildTitleBar(QHBoxLayout *row, QWidget *bar)
     row->addWidget(printer);
     row->addWidget(new FFButtonWidget(QStringLiteral("signOutButton"), QStringLiteral("Keluar"),
         [this]() -> QCoro::Task<> { co_await model_->signOut(QPointer<QWidget>(this)); },
-        titleButton(theme, FixedColors::errorRed), std::nullopt, bar));
+        roundedButton(theme, FixedColors::errorRed, theme.info(), 38), std::nullopt, bar));
 }
 
 void PosWidget::addShortcuts()

@@ -1,4 +1,5 @@
 // The sale bar, the cart lines and the summary panel of the POS screen.
+#include "ff/ff_widget_util.h"
 #include "pages/pos/pos_widget.h"
 
 #include "app_state.h"
@@ -24,35 +25,6 @@ QString money(qint64 value)
     return formatNumber(value, QStringLiteral("Rp"));
 }
 
-FFButtonOptions panelButton(const FFTheme &theme, const QColor &color, const QColor &text)
-{
-    FFButtonOptions options;
-    options.textStyle = theme.titleSmall().override(kMaven, text, 15);
-    options.height = 44;
-    options.labelInset = QMargins(16, 0, 16, 0);
-    options.color = color;
-    options.borderRadius = 8;
-    return options;
-}
-
-QFrame *rule(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(FixedColors::rowRule.name()));
-    return line;
-}
-
-QLabel *styled(const QString &text, const TextStyle &style, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    label->setPalette(palette);
-    return label;
-}
-
 } // namespace
 
 QWidget *PosWidget::buildSaleBar()
@@ -60,16 +32,13 @@ QWidget *PosWidget::buildSaleBar()
     const FFTheme &theme = FFTheme::of(this);
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("saleBar"));
-    bar->setAutoFillBackground(true);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, FixedColors::saleBar);
-    bar->setPalette(palette);
+    fillBackground(bar, FixedColors::saleBar);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
 
     auto *catalogue = new FFButtonWidget(QStringLiteral("openCatalogueButton"), QStringLiteral("Buka Katalog"),
-        [this] { return openItemPicker(); }, panelButton(theme, theme.primary(), theme.info()),
+        [this] { return openItemPicker(); }, roundedButton(theme, theme.primary(), theme.info(), 44, 15),
         FFIcon::of(fa::magnifyingGlass, 16), bar);
     catalogue->setToolTip(QStringLiteral("Buka Katalog (F2)"));
     row->addWidget(catalogue);
@@ -114,10 +83,7 @@ QWidget *PosWidget::buildCartList()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto *content = new QWidget(scroll);
-    content->setAutoFillBackground(true);
-    QPalette palette = content->palette();
-    palette.setColor(QPalette::Window, FFTheme::of(this).secondaryBackground());
-    content->setPalette(palette);
+    fillBackground(content, FFTheme::of(this).secondaryBackground());
     cartRows_ = new QVBoxLayout(content);
     cartRows_->setContentsMargins(0, 0, 0, 0);
     cartRows_->setSpacing(0);
@@ -132,22 +98,19 @@ QWidget *PosWidget::buildSummaryPanel()
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("summaryPanel"));
     panel->setFixedWidth(380);
-    panel->setAutoFillBackground(true);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, theme.tertiary());
-    panel->setPalette(palette);
+    fillBackground(panel, theme.tertiary());
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(10);
 
-    auto *title = styled(QStringLiteral("Ringkasan Transaksi"), theme.titleLarge(), panel);
+    auto *title = styledLabel(QStringLiteral("Ringkasan Transaksi"), theme.titleLarge(), panel);
     title->setObjectName(QStringLiteral("summaryTitle"));
     column->addWidget(title);
     auto addRow = [&](const QString &key, const QString &label, const TextStyle &left, const TextStyle &right) {
         auto *line = new QHBoxLayout;
-        auto *name = styled(label, left, panel);
+        auto *name = styledLabel(label, left, panel);
         name->setObjectName(key + QStringLiteral("Label"));
-        auto *value = styled(QString(), right, panel);
+        auto *value = styledLabel(QString(), right, panel);
         value->setObjectName(key + QStringLiteral("Value"));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         line->addWidget(name, 1);
@@ -158,23 +121,23 @@ QWidget *PosWidget::buildSummaryPanel()
     };
     const TextStyle body = theme.bodyLarge();
     addRow(QStringLiteral("subtotal"), QStringLiteral("Subtotal"), body, body);
-    column->addWidget(rule(panel));
+    column->addWidget(thinRule(panel));
     addRow(QStringLiteral("discount"), QStringLiteral("Diskon"), body, body);
     auto *discount = new FFButtonWidget(QStringLiteral("discountButton"), QStringLiteral("Atur diskon"),
-        [this] { return openDiscount(); }, panelButton(theme, theme.secondary(), theme.info()),
+        [this] { return openDiscount(); }, roundedButton(theme, theme.secondary(), theme.info(), 44, 15),
         FFIcon::of(fa::tag, 14), panel);
     discount->setToolTip(QStringLiteral("Atur diskon (F4)"));
     column->addWidget(discount, 0, Qt::AlignLeft);
-    column->addWidget(rule(panel));
+    column->addWidget(thinRule(panel));
     addRow(QStringLiteral("serviceCharge"), QString(), body, body);
-    column->addWidget(rule(panel));
+    column->addWidget(thinRule(panel));
     addRow(QStringLiteral("tax"), QString(), body, body);
-    column->addWidget(rule(panel));
+    column->addWidget(thinRule(panel));
     addRow(QStringLiteral("total"), QStringLiteral("Total"), theme.headlineSmall(),
         theme.headlineSmall().override(kMaven, theme.success(), {}, 700));
     column->addStretch();
 
-    FFButtonOptions clear = panelButton(theme, theme.secondaryBackground(), FixedColors::errorRed);
+    FFButtonOptions clear = roundedButton(theme, theme.secondaryBackground(), FixedColors::errorRed, 44, 15);
     clear.borderSide = { FixedColors::errorRed, 1 };
     auto *clearButton = new FFButtonWidget(QStringLiteral("clearCartButton"), QStringLiteral("Clear keranjang"),
         [this] { return model_->clearCart(); }, clear,
@@ -182,7 +145,7 @@ QWidget *PosWidget::buildSummaryPanel()
     clearButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(clearButton);
     auto *pay = new FFButtonWidget(QStringLiteral("payButton"), QStringLiteral("Bayar Transaksi"),
-        [this] { return openPayment(); }, panelButton(theme, theme.success(), theme.info()), std::nullopt, panel);
+        [this] { return openPayment(); }, roundedButton(theme, theme.success(), theme.info(), 44, 15), std::nullopt, panel);
     pay->setToolTip(QStringLiteral("Bayar Transaksi (F8)"));
     pay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(pay);
