@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/schema/structs/cart_items_struct.h"
 #include "pages/pos/pos_model.h"
 
 #include <QWidget>
@@ -63,4 +64,5 @@ private:
     QVBoxLayout *cartRows_ = nullptr;
     QWidget *cartEmpty_ = nullptr;
     QMap<QString, QLabel *> summary_;
+    std::optional<QList<CartItemsStruct>> shownCart_;
 };

@@ -173,6 +173,11 @@ void PosWidget::rebuildDropDowns()
 
 void PosWidget::rebuildCart()
 {
+    // A totals update notifies five times; the rows only change with the lines.
+    const QList<CartItemsStruct> &cart = FFAppState::instance().CartItemsState();
+    if (shownCart_ && *shownCart_ == cart)
+        return;
+    shownCart_ = cart;
     // Old rows go at once from view; later from memory, as one of them may
     // be running the delete that caused this rebuild.
     while (cartRows_->count() > 1) {
@@ -183,7 +188,7 @@ void PosWidget::rebuildCart()
         }
         delete item;
     }
-    const qsizetype lines = FFAppState::instance().CartItemsState().size();
+    const qsizetype lines = cart.size();
     QWidget *content = cartRows_->parentWidget();
     for (int position = 0; position < lines; ++position) {
         ListOrderItemPosModel *rowModel
