@@ -2,6 +2,8 @@
 
 #include "ff/ff_util.h"
 
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTimer>
 #include <QCoroNetworkReply>
 #include <QHttpMultiPart>
 #include <QLoggingCategory>
@@ -9,8 +11,14 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QPromise>
+#include <QThreadPool>
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <chrono>
+#include <exception>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcApi, "zentil.api")
 
@@ -110,16 +118,83 @@ QUrl buildUrl(QString apiUrl, ApiCallType callType, const ApiManager::Params &pa
     return QUrl(apiUrl, QUrl::TolerantMode);
 }
 
-ApiCallResponse fromHttpResponse(QNetworkReply &reply)
+// The HTTP status, -1 when no HTTP reply came at all.
+int statusOf(const QNetworkReply &reply)
 {
-    ApiCallResponse response;
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        return response; // no HTTP reply at all: -1
-    response.statusCode = status.toInt();
-    const QByteArray bytes = reply.readAll();
-    response.jsonBody = parseJson(std::string_view(bytes.constData(), size_t(bytes.size())));
-    return response;
+    return status.isValid() ? status.toInt() : -1;
+}
+
+constexpr std::chrono::milliseconds kNextTurn { 0 };
+
+// The reply's body, a slice per turn of the event loop: copying a large
+// shop's catalogue (36 MB) out of the reply at once stalls the window ~45 ms.
+// Absent when the reply goes away meanwhile.
+QCoro::Task<std::optional<QByteArrayList>> takeBody(QPointer<QNetworkReply> reply)
+{
+    QByteArrayList slices;
+    while (reply && reply->bytesAvailable() > 0) {
+        if (!slices.isEmpty()) {
+            auto nextTurn = QCoro::sleepFor(kNextTurn);
+            co_await std::move(nextTurn);
+            if (!reply)
+                break;
+        }
+        slices << reply->read(ApiManager::kReadSliceBytes);
+    }
+    if (!reply)
+        co_return std::nullopt;
+    co_return slices;
+}
+
+qsizetype sizeOf(const QByteArrayList &slices)
+{
+    qsizetype size = 0;
+    for (const QByteArray &slice : slices)
+        size += slice.size();
+    return size;
+}
+
+std::optional<Json> parseBytes(const QByteArray &bytes)
+{
+    return parseJson(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+// The decoded body travels in a shared_ptr because QCoro hands a future's
+// result out by copy: copying a catalogue's document would cost the UI
+// thread most of what the pool thread saved it.
+using DecodedBody = std::shared_ptr<std::optional<Json>>;
+
+// Joins and decodes on a pool thread, where the bytes are also freed. A
+// failure comes back through the future, so the awaiting call sees what an
+// inline decode would have thrown.
+QFuture<DecodedBody> decodeInBackground(QByteArrayList slices)
+{
+    auto promise = std::make_shared<QPromise<DecodedBody>>();
+    QFuture<DecodedBody> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, slices = std::move(slices)]() mutable {
+        try {
+            QByteArray bytes = slices.size() == 1 ? slices.front() : slices.join();
+            slices.clear();
+            promise->addResult(std::make_shared<std::optional<Json>>(parseBytes(bytes)));
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+// Small bodies, most calls', decode at once: a hop to a pool thread would
+// cost them more than their decode does.
+QCoro::Task<std::optional<Json>> decodeBody(QByteArrayList slices)
+{
+    if (slices.size() <= 1 && sizeOf(slices) <= ApiManager::kInlineDecodeLimit)
+        co_return parseBytes(slices.value(0));
+    QFuture<DecodedBody> decoding = decodeInBackground(std::move(slices));
+    const DecodedBody decoded = co_await decoding;
+    co_return std::move(*decoded);
 }
 
 } // namespace
@@ -181,9 +256,20 @@ QCoro::Task<ApiCallResponse> ApiManager::makeApiCall(QString apiUrl, QString cal
     co_await std::move(finished);
     if (!reply)
         co_return ApiCallResponse {};
-    ApiCallResponse response = fromHttpResponse(*reply);
+    ApiCallResponse response;
+    response.statusCode = statusOf(*reply);
+    if (response.statusCode != -1) {
+        auto taking = takeBody(reply);
+        std::optional<QByteArrayList> slices = co_await std::move(taking);
+        if (!slices)
+            co_return ApiCallResponse {};
+        reply->deleteLater();
+        auto decoding = decodeBody(std::move(*slices));
+        response.jsonBody = co_await std::move(decoding);
+    } else {
+        reply->deleteLater();
+    }
     qCDebug(lcApi) << callName << "answered" << response.statusCode;
-    reply->deleteLater();
     co_return response;
 }
 

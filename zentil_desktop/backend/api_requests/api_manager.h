@@ -38,6 +38,12 @@ public:
         Headers headers, Params params, std::optional<QString> body = std::nullopt,
         std::optional<BodyType> bodyType = std::nullopt);
 
+    // Bodies up to this size are decoded on the calling thread; larger ones
+    // on a pool thread, the call still resuming on its own.
+    static constexpr qsizetype kInlineDecodeLimit = 64 * 1024;
+    // A body leaves the reply this much per turn of the event loop.
+    static constexpr qsizetype kReadSliceBytes = 1024 * 1024;
+
     // How long a request may go without any data before it ends as -1.
     void setTimeLimitMs(int ms) { timeLimitMs_ = ms; }
     int timeLimitMs() const { return timeLimitMs_; }
