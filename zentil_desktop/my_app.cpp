@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
+#include "backend/api_requests/api_manager.h"
 #include "backend/api_requests/backoffice_settings.h"
 #include "ff/ff_fonts.h"
 #include "ff/nav/nav.h"
@@ -59,6 +60,13 @@ MyApp::MyApp(AppStateNotifier &notifier, QWidget *parent)
 
 MyApp::~MyApp() = default;
 
+void applyBackOfficeSettings(const QStringList &arguments)
+{
+    backOfficeSettings() = BackOfficeSettings::load(arguments);
+    // The request time limit is a setting like the address.
+    ApiManager::instance().setTimeLimitMs(backOfficeSettings().requestTimeLimitMs);
+}
+
 void initializeApplication()
 {
     registerAppFonts();
@@ -72,7 +80,7 @@ int runZentilDesktop(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zentil_desktop"));
-    backOfficeSettings() = BackOfficeSettings::load(QApplication::arguments());
+    applyBackOfficeSettings(QApplication::arguments());
     initializeApplication();
 
     MyApp root(AppStateNotifier::instance());

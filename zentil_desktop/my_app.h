@@ -29,6 +29,10 @@ private:
     std::unique_ptr<FFRouter> router_;
 };
 
+// Reads where the back office is (settings file, environment, command line)
+// and gives the client its request time limit.
+void applyBackOfficeSettings(const QStringList &arguments);
+
 // Start-up after the toolkit, in its fixed order: fonts, theme mode, the
 // stored sign-in, then the persisted state. Each step is awaited.
 void initializeApplication();
