@@ -20,7 +20,8 @@
 #include <exception>
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcApi, "zentil.api")
+// Call names and statuses only when asked for (QT_LOGGING_RULES).
+Q_LOGGING_CATEGORY(lcApi, "zentil.api", QtInfoMsg)
 
 namespace {
 
