@@ -6,6 +6,7 @@
 // scripts/backoffice/fixture writes (scripts/bench starts one, seeds 50,000
 // items and sets it). Without it every benchmark here is skipped.
 #include "backend/api_requests/api_calls.h"
+#include "backoffice_info.h"
 #include "backend/api_requests/backoffice_settings.h"
 #include "backend/schema/structs/items_struct.h"
 #include "ff/custom_functions.h"
@@ -27,6 +28,10 @@
 using namespace DirectusDevGroup;
 
 namespace {
+
+using bench_support::readInfo;
+using bench_support::signIn;
+using bench_support::text;
 
 using Clock = std::chrono::steady_clock;
 
@@ -59,34 +64,12 @@ struct BackOffice {
     QString outletId;
 };
 
-QString text(const Json &info, const char *key)
-{
-    return info.contains(key) ? jsonText(&info[key]) : QString();
-}
-
 QString firstOutlet(const Json &info)
 {
     const auto it = info.find("outlet_ids");
     if (it == info.end() || !it->is_array() || it->empty())
         return {};
     return jsonText(&it->front());
-}
-
-std::optional<Json> readInfo(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    auto info = parseJson(QString::fromUtf8(file.readAll()));
-    return info && info->is_object() ? info : std::nullopt;
-}
-
-QString signIn(const Json &info)
-{
-    const auto login = QCoro::waitFor(
-        authLoginCall.call(text(info, "business_id"), text(info, "user_id"), text(info, "pin")));
-    const auto token = login.get("$.token");
-    return login.get("$.status") == Json(true) && token ? jsonText(&*token) : QString();
 }
 
 BackOffice connectToBackOffice()

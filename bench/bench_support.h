@@ -7,6 +7,9 @@
 #include <QList>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <vector>
+
 namespace bench_support {
 
 // A catalogue shaped like the back office's: every third item has a variant.
@@ -32,6 +35,15 @@ inline QList<ItemsStruct> makeCatalogue(int count)
         items << item;
     }
     return items;
+}
+
+// This VM is noisy: the median shows the usual case.
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 inline std::shared_ptr<EncryptedStore> openStore(const QString &dir)

@@ -11,6 +11,7 @@
 #include "ff/ff_dialog.h"
 #include "modal_dialog/modal_list_items/item_list_model.h"
 #include "modal_dialog/modal_list_items/modal_list_items_widget.h"
+#include "backoffice_info.h"
 #include "widget_bench_support.h"
 
 #include <benchmark/benchmark.h>
@@ -23,34 +24,20 @@
 
 namespace {
 
+using bench_support::readInfo;
+using bench_support::signIn;
+using bench_support::text;
+
 // The server sends the whole catalogue only once every row is ready, which
 // under load takes longer than the usual 30 s without data.
 constexpr int kCatalogueTimeLimitMs = 180000;
 const QSize kPickerSize(960, 500);
 
-QString text(const Json &info, const char *key)
-{
-    return info.contains(key) ? jsonText(&info[key]) : QString();
-}
-
-std::optional<Json> readInfo(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    auto info = parseJson(QString::fromUtf8(file.readAll()));
-    return info && info->is_object() ? info : std::nullopt;
-}
-
 // A fresh token from the login flow, else the one the fixture left.
 QString cashierToken(const Json &info)
 {
-    const auto login = QCoro::waitFor(DirectusDevGroup::authLoginCall.call(
-        text(info, "business_id"), text(info, "user_id"), text(info, "pin")));
-    const auto token = login.get("$.token");
-    if (login.get("$.status") == Json(true) && token)
-        return jsonText(&*token);
-    return text(info, "cashier_token");
+    const QString token = signIn(info);
+    return token.isEmpty() ? text(info, "cashier_token") : token;
 }
 
 // Points the client at the back office and signs the cashier in; why it

@@ -27,12 +27,6 @@ void seedDataFolder(const QString &dir, int items)
     QCoro::waitFor(state.secureStorage->flush());
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The process ends itself right after the first frame (see first_frame_report).
 void BM_StartToFirstFrame(benchmark::State &run)
 {
@@ -64,10 +58,10 @@ void BM_StartToFirstFrame(benchmark::State &run)
         if (rss.open(QIODevice::ReadOnly))
             residentMiB.push_back(rss.readAll().trimmed().toDouble() / 1024.0);
     }
-    run.counters["median_ms"] = median(millis);
+    run.counters["median_ms"] = bench_support::median(millis);
     run.counters["min_ms"] = *std::min_element(millis.begin(), millis.end());
     if (!residentMiB.empty())
-        run.counters["rss_MiB"] = median(residentMiB);
+        run.counters["rss_MiB"] = bench_support::median(residentMiB);
 }
 BENCHMARK(BM_StartToFirstFrame)
     ->Arg(0)

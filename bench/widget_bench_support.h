@@ -1,6 +1,8 @@
 #pragma once
 
 // Helpers of the benchmarks that drive screens (built with bench_main_widgets.cpp).
+#include "bench_support.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
@@ -24,15 +26,6 @@ inline bool spinUntil(const std::function<bool()> &done, int timeoutMs)
         QThread::msleep(1);
     }
     return true;
-}
-
-// This VM is noisy: the median shows the usual case.
-inline double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace bench_support

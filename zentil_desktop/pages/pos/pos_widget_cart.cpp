@@ -25,6 +25,19 @@ QString money(qint64 value)
     return formatNumber(value, QStringLiteral("Rp"));
 }
 
+// The look both drop-downs of the sale bar share.
+FFDropDownConfig saleBarDropDown(const FFTheme &theme, const QString &hint)
+{
+    FFDropDownConfig config;
+    config.hintText = hint;
+    config.width = 300;
+    config.height = 52;
+    config.textStyle = theme.bodyMedium();
+    config.borderColor = theme.alternate();
+    config.margin = QMargins(12, 4, 12, 4);
+    return config;
+}
+
 } // namespace
 
 QWidget *PosWidget::buildSaleBar()
@@ -45,27 +58,15 @@ QWidget *PosWidget::buildSaleBar()
     scanner_ = new ScannerTextInputWidget([this](const QString &code) { handleScan(code); }, bar);
     row->addWidget(scanner_, 1);
 
-    FFDropDownConfig customers;
-    customers.hintText = QStringLiteral("Pilih pelanggan (Default : Walk-In)");
+    FFDropDownConfig customers = saleBarDropDown(theme, QStringLiteral("Pilih pelanggan (Default : Walk-In)"));
     customers.isSearchable = true;
     customers.searchHintText = QStringLiteral("Search for an item...");
-    customers.width = 300;
-    customers.height = 52;
-    customers.textStyle = theme.bodyMedium();
-    customers.borderColor = theme.alternate();
-    customers.margin = QMargins(12, 4, 12, 4);
     customers.onChanged = [this](const std::optional<QString> &id) { model_->changeCustomer(id); };
     customerDropDown_ = new FFDropDown(QStringLiteral("customerDropDown"),
         model_->dropDownPelangganValueController.get(), customers, bar);
     row->addWidget(customerDropDown_);
 
-    FFDropDownConfig orderTypes;
-    orderTypes.hintText = QStringLiteral("Tipe pesanan ");
-    orderTypes.width = 300;
-    orderTypes.height = 52;
-    orderTypes.textStyle = theme.bodyMedium();
-    orderTypes.borderColor = theme.alternate();
-    orderTypes.margin = QMargins(12, 4, 12, 4);
+    FFDropDownConfig orderTypes = saleBarDropDown(theme, QStringLiteral("Tipe pesanan "));
     orderTypes.onChanged = [this](const std::optional<QString> &id) {
         const std::optional<qint64> number = id ? std::optional<qint64>(id->toLongLong()) : std::nullopt;
         model_->changeOrderType(number);
