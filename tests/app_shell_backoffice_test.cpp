@@ -119,7 +119,7 @@ TEST_F(AppShell, AcceptedLoginSignsInAndLandsOnPos)
     startApp();
     ASSERT_TRUE(waitForPage("loginPage"));
     fillLogin(infoText(info, "pin"));
-    QTest::mouseClick(signInButton(), Qt::LeftButton);
+    test_support::click(signInButton());
     ASSERT_TRUE(waitForPage("posPage"));
     EXPECT_EQ(app->router().location(), "/pos");
     EXPECT_EQ(currentAuthenticationToken(), infoText(info, "cashier_token"));
@@ -132,7 +132,7 @@ TEST_F(AppShell, RefusedLoginShowsTheDialogAndKeepsTheTexts)
     startApp();
     ASSERT_TRUE(waitForPage("loginPage"));
     fillLogin(QStringLiteral("000000x"));
-    QTest::keyClick(field("pinField"), Qt::Key_Return);
+    test_support::pressKey(field("pinField"), Qt::Key_Return);
 
     QDialog *dialog = nullptr;
     ASSERT_TRUE(spinUntil([&] {
@@ -145,7 +145,7 @@ TEST_F(AppShell, RefusedLoginShowsTheDialogAndKeepsTheTexts)
     auto *close = dialog->findChild<QAbstractButton *>("alertButton0");
     EXPECT_EQ(close->text(), "Tutup");
     QPointer<QDialog> open(dialog);
-    QTest::mouseClick(close, Qt::LeftButton);
+    test_support::click(close);
     EXPECT_TRUE(spinUntil([&] { return open.isNull(); }));
 
     EXPECT_EQ(shownPage(), "loginPage");
@@ -164,8 +164,8 @@ TEST_F(AppShell, DoubleClickOnSignInSendsOneLogin)
     fillLogin(infoText(info, "pin"));
     QLoggingCategory::setFilterRules(QStringLiteral("zentil.api.debug=true"));
     LogCapture log;
-    QTest::mouseClick(signInButton(), Qt::LeftButton);
-    QTest::mouseClick(signInButton(), Qt::LeftButton);
+    test_support::click(signInButton());
+    test_support::click(signInButton());
     ASSERT_TRUE(waitForPage("posPage"));
     QLoggingCategory::setFilterRules(QString());
     EXPECT_EQ(log.count("Auth Login"), 1);
@@ -180,7 +180,7 @@ TEST_F(AppShell, SignedOutVisitToPosComesBackAfterSignIn)
     EXPECT_EQ(app->router().location(), "/login");
     ASSERT_TRUE(waitForPage("loginPage"));
     fillLogin(infoText(info, "pin"));
-    QTest::mouseClick(signInButton(), Qt::LeftButton);
+    test_support::click(signInButton());
     ASSERT_TRUE(waitForPage("posPage"));
     EXPECT_EQ(app->router().location(), "/pos");
     EXPECT_FALSE(notifier.getRedirectLocation().has_value());

@@ -75,14 +75,14 @@ TEST(FFButtonWidget, SecondClickWhileBusyRunsTheActionOnce)
     auto *button = page.findChild<FFButtonWidget *>("printButton");
     ASSERT_TRUE(button);
 
-    QTest::mouseClick(button, Qt::LeftButton);
-    QTest::mouseClick(button, Qt::LeftButton);
+    test_support::click(button);
+    test_support::click(button);
     EXPECT_EQ(gated.runs, 1);
     EXPECT_TRUE(button->isBusy());
 
     gated.open();
     ASSERT_TRUE(spinUntil([&] { return !button->isBusy(); }));
-    QTest::mouseClick(button, Qt::LeftButton);
+    test_support::click(button);
     EXPECT_EQ(gated.runs, 2);
     gated.open();
     ASSERT_TRUE(spinUntil([&] { return !button->isBusy(); }));
@@ -103,7 +103,7 @@ TEST_P(ButtonWidth, SpinnerTakesTheLabelsPlaceAtTheSameSize)
     else
         EXPECT_GT(idle.width(), 48); // the label's width plus its inset
 
-    QTest::mouseClick(&button, Qt::LeftButton);
+    test_support::click(&button);
     auto *spinner = button.findChild<FFCircularProgressIndicator *>("busySpinner");
     ASSERT_TRUE(spinner);
     EXPECT_TRUE(spinner->isVisible());
@@ -144,9 +144,9 @@ TEST(FFButtonWidget, ActionFailingAtOnceLeavesTheButtonPressable)
     FFButtonWidget button("payButton", "Bayar Sekarang", failing, printButtonOptions());
     button.show();
 
-    QTest::mouseClick(&button, Qt::LeftButton);
+    test_support::click(&button);
     EXPECT_FALSE(button.isBusy());
-    QTest::mouseClick(&button, Qt::LeftButton);
+    test_support::click(&button);
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(log.count("Button action failed: Order Gagal"), 2);
 }
@@ -160,14 +160,14 @@ TEST(FFButtonWidget, ActionFailingLaterLeavesTheButtonPressable)
     QSignalSpy finished(&button, &FFButtonWidget::actionFinished);
     button.show();
 
-    QTest::mouseClick(&button, Qt::LeftButton);
+    test_support::click(&button);
     ASSERT_TRUE(button.isBusy());
     gated.open();
     ASSERT_TRUE(spinUntil([&] { return finished.count() == 1; }));
     EXPECT_FALSE(button.isBusy());
     EXPECT_EQ(log.count("Button action failed: Order Gagal"), 1);
 
-    QTest::mouseClick(&button, Qt::LeftButton);
+    test_support::click(&button);
     EXPECT_EQ(gated.runs, 2);
     gated.open();
     ASSERT_TRUE(spinUntil([&] { return finished.count() == 2; }));
@@ -177,7 +177,7 @@ TEST(FFButtonWidget, ButtonGoneBeforeItsActionEndsIsLeftAlone)
 {
     GatedAction gated;
     auto *button = new FFButtonWidget("b", "Print Nota", gated.action(), printButtonOptions());
-    QTest::mouseClick(button, Qt::LeftButton);
+    test_support::click(button);
     ASSERT_TRUE(button->isBusy());
     delete button;
     gated.open();
@@ -237,8 +237,8 @@ TEST(FFIconButton, IgnoresPressesWhileBusyAndKeepsItsIcon)
     button.show();
     EXPECT_EQ(button.size(), QSize(40, 40));
 
-    QTest::mouseClick(&button, Qt::LeftButton);
-    QTest::mouseClick(&button, Qt::LeftButton);
+    test_support::click(&button);
+    test_support::click(&button);
     EXPECT_EQ(gated.runs, 1);
     EXPECT_TRUE(button.isBusy());
     EXPECT_EQ(button.findChild<FFCircularProgressIndicator *>(), nullptr);
@@ -246,7 +246,7 @@ TEST(FFIconButton, IgnoresPressesWhileBusyAndKeepsItsIcon)
 
     gated.open();
     ASSERT_TRUE(spinUntil([&] { return !button.isBusy(); }));
-    QTest::mouseClick(&button, Qt::LeftButton);
+    test_support::click(&button);
     EXPECT_EQ(gated.runs, 2);
     gated.open();
     ASSERT_TRUE(spinUntil([&] { return !button.isBusy(); }));
@@ -317,7 +317,7 @@ TEST(FFDropDown, SearchKeepsMatchingLabelsIgnoringCase)
     ASSERT_TRUE(h.search()->isVisible());
     EXPECT_EQ(h.search()->parentWidget()->height(), 50);
 
-    QTest::keyClicks(h.search(), "bud");
+    test_support::typeText(h.search(), "bud");
     EXPECT_EQ(h.shownEntries(), QStringList({ "Budi", "Citra Budiman" }));
 
     h.dropDown->hidePopup();
@@ -350,8 +350,7 @@ TEST(FFDropDown, ChoosingAnEntryWritesTheControllerOnce)
     auto clickRow = [&](int row) {
         h.dropDown->showPopup();
         QListWidget *list = h.list();
-        QTest::mouseClick(
-            list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        test_support::click(list->viewport(), list->visualItemRect(list->item(row)).center());
     };
 
     clickRow(1);
@@ -438,7 +437,7 @@ TEST(FFButtonTabBar, TabsShareTheWidthEqually)
 TEST(FFButtonTabBar, TappingTheCurrentTabReportsItAndStartsNoAnimation)
 {
     TabBarHarness h;
-    QTest::mouseClick(h.tab(0), Qt::LeftButton);
+    test_support::click(h.tab(0));
     EXPECT_EQ(h.taps, QList<int>({ 0 }));
     EXPECT_FALSE(h.bar.isAnimating());
     EXPECT_EQ(h.bar.animationValue(), 1);
@@ -448,7 +447,7 @@ TEST(FFButtonTabBar, TappingTheCurrentTabReportsItAndStartsNoAnimation)
 TEST(FFButtonTabBar, TappingAnotherTabAnimatesFromZeroToOne)
 {
     TabBarHarness h;
-    QTest::mouseClick(h.tab(2), Qt::LeftButton);
+    test_support::click(h.tab(2));
     EXPECT_EQ(h.taps, QList<int>({ 2 }));
     EXPECT_EQ(h.controller.index(), 2);
     EXPECT_EQ(h.bar.previousIndex(), 0);

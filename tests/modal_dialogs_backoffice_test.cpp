@@ -95,8 +95,8 @@ protected:
 
     static void search(ModalListItemsWidget *picker, const char *name, const QString &text)
     {
-        QTest::keyClicks(field(picker, name), text);
-        QTest::keyClick(field(picker, name), Qt::Key_Return);
+        test_support::typeText(field(picker, name), text);
+        test_support::pressKey(field(picker, name), Qt::Key_Return);
     }
 
     static QStringList shownSkus(ModalListItemsWidget *picker)
@@ -116,7 +116,7 @@ protected:
     {
         const QRect target = picker->controlRect(name);
         ASSERT_FALSE(target.isEmpty()) << name.toStdString();
-        QTest::mouseClick(picker->itemList()->viewport(), Qt::LeftButton, {}, target.center());
+        test_support::click(picker->itemList()->viewport(), target.center());
     }
 };
 
@@ -179,9 +179,9 @@ TEST_F(ItemPicker, TypingWithoutEnterFiltersNothingUntilEnter)
 {
     auto *picker = openLoaded();
     const qsizetype all = shownSkus(picker).size();
-    QTest::keyClicks(field(picker, "skuSearchField"), "AIR-001");
+    test_support::typeText(field(picker, "skuSearchField"), "AIR-001");
     EXPECT_EQ(shownSkus(picker).size(), all);
-    QTest::keyClick(field(picker, "nameSearchField"), Qt::Key_Return);
+    test_support::pressKey(field(picker, "nameSearchField"), Qt::Key_Return);
     EXPECT_EQ(shownSkus(picker), QStringList("AIR-001"));
 }
 
@@ -235,7 +235,7 @@ TEST_F(ItemPicker, ClickingARowOutsideItsButtonAddsNothing)
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialogOpen());
     EXPECT_TRUE(state().CartItemsState().isEmpty());
-    picker->findChild<QAbstractButton *>("saveButton")->click();
+    test_support::click(picker->findChild<QAbstractButton *>("saveButton"));
     EXPECT_TRUE(spinUntil([&] { return !dialogOpen(); }));
     EXPECT_TRUE(state().CartItemsState().isEmpty());
 }
@@ -245,7 +245,7 @@ TEST_F(ItemPicker, ASkuOpensAsSelectableText)
     auto *picker = openLoaded();
     search(picker, "skuSearchField", "AIR-001");
     const QRect sku = itemRowGeometry(picker->controlRect("itemRow0")).sku;
-    QTest::mouseClick(picker->itemList()->viewport(), Qt::LeftButton, {}, sku.center());
+    test_support::click(picker->itemList()->viewport(), sku.center());
     QLineEdit *text = nullptr;
     ASSERT_TRUE(
         spinUntil([&] { return (text = picker->itemList()->findChild<QLineEdit *>("skuText")); }));
@@ -257,7 +257,7 @@ TEST_F(ItemPicker, AFailedReloadKeepsTheLastGoodCatalogue)
 {
     openLoaded();
     const QList<ItemsStruct> good = state().itemLists();
-    window.findChild<QAbstractButton *>("saveButton")->click();
+    test_support::click(window.findChild<QAbstractButton *>("saveButton"));
     ASSERT_TRUE(spinUntil([&] { return !dialogOpen(); }));
 
     backOfficeSettings().baseUrl = QStringLiteral("http://127.0.0.1:9");
@@ -362,9 +362,7 @@ TEST_P(DiscountChoices, StoresTheDiscountAndCloses)
     auto *dialog = openListed();
     const int row = rowNamed(dialog, c.discount);
     ASSERT_GE(row, 0);
-    QTest::mouseClick(
-        dialog->findChild<QWidget *>(QStringLiteral("chooseDiscountButton%1").arg(row)),
-        Qt::LeftButton);
+    test_support::click(dialog->findChild<QWidget *>(QStringLiteral("chooseDiscountButton%1").arg(row)));
     ASSERT_TRUE(spinUntil([&] { return !dialogOpen(); }));
 
     EXPECT_EQ(state().cartDiscount(), c.cartDiscount);
@@ -393,7 +391,7 @@ TEST_F(DiscountDialog, ClosingByAnOutsideClickChangesNothing)
     state().setCartDiscountType(QStringLiteral("fixed"));
     state().setSelectedDiscount(QStringLiteral("earlier"));
     openListed();
-    QTest::mouseClick(openDialog(&window), Qt::LeftButton, {}, QPoint(5, 5));
+    test_support::click(openDialog(&window), QPoint(5, 5));
     ASSERT_TRUE(spinUntil([&] { return !dialogOpen(); }));
     EXPECT_EQ(state().cartDiscount(), 123);
     EXPECT_EQ(state().cartDiscountAmount(), 7);

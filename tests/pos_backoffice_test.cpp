@@ -58,7 +58,7 @@ protected:
     void scan(const QString &code)
     {
         scanner()->setText(code);
-        QTest::keyClick(scanner(), Qt::Key_Return);
+        test_support::pressKey(scanner(), Qt::Key_Return);
     }
     QString summary(const char *key) const
     {
@@ -73,7 +73,7 @@ protected:
     {
         auto *button = named(name);
         ASSERT_NE(button, nullptr) << name.toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
+        test_support::click(button);
     }
     bool waitForNamed(const QString &name)
     {
@@ -95,7 +95,7 @@ TEST_F(Pos, FirstSignInOnATillPicksTheOutletFirst)
 
     // A click outside does not close it.
     auto *barrier = named<QWidget>("modalBarrier");
-    QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
+    test_support::click(barrier, QPoint(5, 5));
     EXPECT_TRUE(named<QWidget>("outletPicker")->isVisible());
 
     const QString firstOutlet = named<QWidget>("outletRow0")->findChild<QLabel *>()->text();
@@ -145,8 +145,8 @@ TEST_F(Pos, CodesSentBackToBackAreAllCountedInOrder)
     openPos();
     const QStringList codes { "KPS-001", "EST-001", "KPS-001", "AIR-001" };
     for (const QString &code : codes) {
-        QTest::keyClicks(scanner(), code);
-        QTest::keyClick(scanner(), Qt::Key_Return);
+        test_support::typeText(scanner(), code);
+        test_support::pressKey(scanner(), Qt::Key_Return);
     }
     ASSERT_EQ(cart().size(), 3);
     EXPECT_EQ(cart()[0].sku(), "KPS-001");
@@ -259,7 +259,7 @@ TEST_F(Pos, DeletingTheMiddleLineKeepsTheOthers)
     scan("AIR-001");
     auto *middle = app->findChild<QWidget *>("Keyt1r_1");
     ASSERT_NE(middle, nullptr);
-    QTest::mouseClick(middle->findChild<QAbstractButton *>("deleteLineButton"), Qt::LeftButton);
+    test_support::click(middle->findChild<QAbstractButton *>("deleteLineButton"));
     ASSERT_TRUE(spinUntil([&] { return cart().size() == 2; }));
     EXPECT_EQ(cart()[0].sku(), "MIE-001");
     EXPECT_EQ(cart()[1].sku(), "AIR-001");
@@ -293,7 +293,7 @@ TEST_F(Pos, SignOutClearsTheOutletSoTheNextSignInPicksAgain)
     ASSERT_TRUE(spinUntil([&] { return (confirm = pos()->findChild<QDialog *>("alertDialog")) != nullptr; }));
     EXPECT_EQ(confirm->findChild<QLabel *>("alertTitle")->text(), "Konfirmasi logout");
     EXPECT_EQ(confirm->findChild<QLabel *>("alertContent")->text(), "Yakin  ingin keluar akun?");
-    QTest::mouseClick(confirm->findChild<QAbstractButton *>("alertButton1"), Qt::LeftButton);
+    test_support::click(confirm->findChild<QAbstractButton *>("alertButton1"));
     ASSERT_TRUE(waitForPage("loginPage"));
     FFAppState &state = FFAppState::instance();
     EXPECT_EQ(state.outletActive(), "");

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QPoint>
 #include <QTemporaryDir>
+
+#include <functional>
+
+class QWidget;
 
 namespace test_support {
 
@@ -18,5 +23,19 @@ inline void run(QCoro::Task<> &&task)
 
 // Spins the event loop until `done` holds or `timeoutMs` passes.
 bool spinUntil(const std::function<bool()> &done, int timeoutMs = 5000);
+
+// Input as the application receives it: `action` runs from inside a running
+// event loop, which then handles what the input posted (deferred deletes,
+// queued calls, focus changes) in the order the application would, before
+// this returns. Input sent from plain test code skips that order.
+void deliver(const std::function<void()> &action);
+
+// Mouse and keyboard through deliver(). A null position is the centre.
+void click(QWidget *widget, QPoint position = {}, Qt::MouseButton button = Qt::LeftButton,
+    Qt::KeyboardModifiers modifiers = {});
+void pressKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+void typeText(QWidget *widget, const QString &text);
+// The key goes to whatever has the keyboard focus, as a real key press does.
+void pressKeyOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 
 } // namespace test_support
