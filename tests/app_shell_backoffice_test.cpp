@@ -134,9 +134,9 @@ TEST_F(AppShell, RefusedLoginShowsTheDialogAndKeepsTheTexts)
     fillLogin(QStringLiteral("000000x"));
     test_support::pressKey(field("pinField"), Qt::Key_Return);
 
-    QDialog *dialog = nullptr;
+    QWidget *dialog = nullptr;
     ASSERT_TRUE(spinUntil([&] {
-        dialog = login()->findChild<QDialog *>("alertDialog");
+        dialog = app->findChild<QWidget *>("alertDialog");
         return dialog && dialog->isVisible();
     }, 10000));
     EXPECT_EQ(dialog->findChild<QLabel *>("alertTitle")->text(), "Gagal mengautentikasi");
@@ -144,7 +144,7 @@ TEST_F(AppShell, RefusedLoginShowsTheDialogAndKeepsTheTexts)
         "Silahkan periksa kembali email dan password Anda");
     auto *close = dialog->findChild<QAbstractButton *>("alertButton0");
     EXPECT_EQ(close->text(), "Tutup");
-    QPointer<QDialog> open(dialog);
+    QPointer<QWidget> open(dialog);
     test_support::click(close);
     EXPECT_TRUE(spinUntil([&] { return open.isNull(); }));
 

@@ -15,6 +15,7 @@
 #include "support/test_support.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -52,6 +53,8 @@ protected:
         useBackOffice(info);
         window.resize(1280, 800);
         window.show();
+        window.activateWindow();
+        spinUntil([&] { return window.isActiveWindow(); }, 1000);
     }
 
     void TearDown() override
@@ -227,6 +230,25 @@ TEST_F(ItemPicker, AddingAnItemInTheCartRaisesItsQuantityAndCloses)
     }
 }
 
+TEST_F(ItemPicker, DownFromTheSearchThenEnterAddsTheCurrentRow)
+{
+    state().setCartItemsState({});
+    state().setCartOrderType(0);
+    auto *picker = openLoaded();
+    ASSERT_TRUE(spinUntil([&] { return field(picker, "skuSearchField")->hasFocus(); }));
+    pressKeyOnFocus(Qt::Key_Down);
+    EXPECT_TRUE(picker->itemList()->hasFocus());
+    EXPECT_EQ(picker->itemList()->currentIndex().row(), 0);
+    pressKeyOnFocus(Qt::Key_Down);
+    ASSERT_EQ(picker->itemList()->currentIndex().row(), 1);
+    const QString sku = shownSkus(picker)[1];
+    pressKeyOnFocus(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return !dialogOpen(); }));
+    ASSERT_EQ(state().CartItemsState().size(), 1);
+    EXPECT_EQ(state().CartItemsState()[0].sku(), sku);
+    EXPECT_EQ(state().CartItemsState()[0].qty(), 1);
+}
+
 TEST_F(ItemPicker, ClickingARowOutsideItsButtonAddsNothing)
 {
     state().setCartItemsState({});
@@ -383,6 +405,28 @@ INSTANTIATE_TEST_SUITE_P(Discounts, DiscountChoices,
         Choice { "MisspeltPercentage", "Diskon 15%", 85000, 12750, 15, "percentange" },
         Choice { "PercentageTruncated", "Diskon 15%", 99999, 14999, 15, "percentange" }),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DiscountDialog, TheKeyboardMovesWithDownAndChoosesWithEnter)
+{
+    state().setCartSubtotal(85000);
+    auto *dialog = openListed();
+    auto focusName = [] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus ? focus->objectName() : QString();
+    };
+    ASSERT_TRUE(spinUntil([&] { return focusName() == "chooseDiscountButton0"; }, 2000)) << focusName().toStdString();
+    pressKeyOnFocus(Qt::Key_Down);
+    pressKeyOnFocus(Qt::Key_Down);
+    pressKeyOnFocus(Qt::Key_Up);
+    ASSERT_EQ(focusName(), "chooseDiscountButton1");
+    const QString name = dialog->findChild<QLabel *>("discountName1")->text();
+    pressKeyOnFocus(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return !dialogOpen(); }));
+    const auto reply = run(DirectusDevGroup::getDiscountsCall.call(*currentAuthenticationToken()));
+    const auto id = reply.get(QStringLiteral("$.data[?@.name == '%1'].id").arg(name));
+    ASSERT_TRUE(id);
+    EXPECT_EQ(state().selectedDiscount(), jsonText(&*id));
+}
 
 TEST_F(DiscountDialog, ClosingByAnOutsideClickChangesNothing)
 {

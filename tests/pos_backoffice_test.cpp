@@ -109,6 +109,25 @@ TEST_F(Pos, FirstSignInOnATillPicksTheOutletFirst)
         << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
 }
 
+TEST_F(Pos, TheOutletPickerTakesTheKeyboardAndGivesItBackToTheScanner)
+{
+    openPos(false);
+    ASSERT_TRUE(waitForNamed("chooseOutletButton0"));
+    ASSERT_TRUE(spinUntil([&] { return named<QWidget>("chooseOutletButton0")->hasFocus(); }));
+    pressKeyOnFocus(Qt::Key_Escape);
+    EXPECT_TRUE(named<QWidget>("outletPicker")->isVisible()) << "the first choice cannot be dismissed";
+    const bool second = named<QWidget>("outletRow1") != nullptr;
+    if (second)
+        pressKeyOnFocus(Qt::Key_Down);
+    const QString chosen = named<QWidget>(second ? "outletRow1" : "outletRow0")->findChild<QLabel *>()->text();
+    pressKeyOnFocus(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([] { return !FFAppState::instance().outletActive().isEmpty(); }));
+    EXPECT_EQ(FFAppState::instance().outletActiveName(), chosen);
+    ASSERT_TRUE(waitForLoads()) << "the loads run once the picker has closed";
+    EXPECT_TRUE(spinUntil([this] { return scanner()->hasFocus(); }));
+    EXPECT_EQ(pos()->findChild<QLabel *>("taxLabel")->text(), "Pajak (11%)");
+}
+
 TEST_F(Pos, StoredOutletSkipsTheUserCheck)
 {
     QLoggingCategory::setFilterRules(QStringLiteral("zentil.api.debug=true"));
@@ -191,20 +210,51 @@ TEST_F(Pos, TotalsFollowThePricingRules)
     EXPECT_EQ(pos()->findChild<QLabel *>("taxLabel")->text(), "Pajak (11%)");
 }
 
-TEST_F(Pos, OrderTypeChangeEmptiesTheCartAndRepricesNewLines)
+TEST_F(Pos, OrderTypeChangeAsksThenEmptiesTheCartAndRepricesNewLines)
 {
     openPos();
     ASSERT_TRUE(waitForLoads());
     scan("KPS-001");
     const qint64 dineIn = cart()[0].price();
-    named<FFDropDown>("orderTypeDropDown")->controller()->setValue(QStringLiteral("3"));
-    EXPECT_TRUE(cart().isEmpty());
+    auto *orderType = named<FFDropDown>("orderTypeDropDown");
+    deliver([&] { orderType->controller()->setValue(QStringLiteral("3")); });
+    ASSERT_TRUE(waitForNamed("alertDialog"));
+    EXPECT_EQ(named<QLabel>("alertContent")->text(), "Ganti tipe pesanan akan mengosongkan keranjang.");
+    EXPECT_EQ(cart().size(), 1) << "nothing changes before the answer";
+    click("alertButton1");
+    ASSERT_TRUE(spinUntil([&] { return cart().isEmpty(); }));
     EXPECT_EQ(FFAppState::instance().cartOrderType(), 3);
     EXPECT_EQ(FFAppState::instance().cartOrderTypeLabel(), "GoFood");
     scan("KPS-001");
     ASSERT_EQ(cart().size(), 1);
     EXPECT_GT(cart()[0].price(), dineIn) << "the delivery column is marked up";
     EXPECT_EQ(summary("subtotal"), formatNumber(cart()[0].price(), QStringLiteral("Rp")));
+}
+
+TEST_F(Pos, OrderTypeChangeCancelledKeepsTheCartAndTheFormerType)
+{
+    openPos();
+    ASSERT_TRUE(waitForLoads());
+    scan("KPS-001");
+    auto *orderType = named<FFDropDown>("orderTypeDropDown");
+    const QString before = orderType->shownText();
+    deliver([&] { orderType->controller()->setValue(QStringLiteral("3")); });
+    ASSERT_TRUE(waitForNamed("alertDialog"));
+    click("alertButton0");
+    ASSERT_TRUE(spinUntil([&] { return named<QWidget>("alertDialog") == nullptr; }));
+    EXPECT_EQ(cart().size(), 1);
+    EXPECT_EQ(FFAppState::instance().cartOrderType(), 0);
+    EXPECT_EQ(orderType->shownText(), before);
+    EXPECT_TRUE(spinUntil([this] { return scanner()->hasFocus(); }));
+}
+
+TEST_F(Pos, OrderTypeChangeOnAnEmptyCartAsksNothing)
+{
+    openPos();
+    ASSERT_TRUE(waitForLoads());
+    deliver([&] { named<FFDropDown>("orderTypeDropDown")->controller()->setValue(QStringLiteral("2")); });
+    EXPECT_TRUE(spinUntil([] { return FFAppState::instance().cartOrderType() == 2; }));
+    EXPECT_EQ(named<QWidget>("alertDialog"), nullptr);
 }
 
 struct DiscountCase {
@@ -289,8 +339,8 @@ TEST_F(Pos, SignOutClearsTheOutletSoTheNextSignInPicksAgain)
     openPos();
     scan("KPS-001");
     click("signOutButton");
-    QDialog *confirm = nullptr;
-    ASSERT_TRUE(spinUntil([&] { return (confirm = pos()->findChild<QDialog *>("alertDialog")) != nullptr; }));
+    QWidget *confirm = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (confirm = app->findChild<QWidget *>("alertDialog")) != nullptr; }));
     EXPECT_EQ(confirm->findChild<QLabel *>("alertTitle")->text(), "Konfirmasi logout");
     EXPECT_EQ(confirm->findChild<QLabel *>("alertContent")->text(), "Yakin  ingin keluar akun?");
     test_support::click(confirm->findChild<QAbstractButton *>("alertButton1"));

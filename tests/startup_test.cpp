@@ -1,4 +1,5 @@
 #include "app_state.h"
+#include "my_app.h"
 #include "auth/custom_auth/auth_util.h"
 #include "store/encrypted_store.h"
 #include "support/test_support.h"
@@ -45,5 +46,30 @@ TEST(Startup, WritesQueuedAtTheEndReachTheFile)
     ASSERT_TRUE(second);
     EXPECT_EQ(run(second->read("ff_printerSetName")), "199");
 }
+
+struct Screen {
+    const char *name;
+    QRect available;
+    QRect expected;
+};
+
+class WindowOnScreen : public ::testing::TestWithParam<Screen> { };
+
+// A till screen of 1366x768 (with a task bar) cannot hold 1280x800: the
+// window takes the whole available area instead of hanging off the bottom.
+TEST_P(WindowOnScreen, OpensInsideTheAvailableArea)
+{
+    const QRect placed = windowPlacement(GetParam().available, MyApp::kPreferredWindowSize);
+    EXPECT_EQ(placed, GetParam().expected);
+    EXPECT_TRUE(GetParam().available.contains(placed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, WindowOnScreen,
+    ::testing::Values(Screen { "Laptop1366x768", QRect(0, 0, 1366, 768), QRect(0, 0, 1366, 768) },
+        Screen { "WithTaskBar", QRect(0, 0, 1366, 728), QRect(0, 0, 1366, 728) },
+        Screen { "FullHd", QRect(0, 0, 1920, 1080), QRect(320, 140, 1280, 800) },
+        Screen { "SecondScreen", QRect(1920, 0, 1280, 800), QRect(1920, 0, 1280, 800) },
+        Screen { "NarrowButTall", QRect(0, 0, 1024, 1280), QRect(0, 0, 1024, 1280) }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
+#include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -60,6 +62,30 @@ MyApp::MyApp(AppStateNotifier &notifier, QWidget *parent)
 
 MyApp::~MyApp() = default;
 
+QRect windowPlacement(const QRect &available, QSize preferred)
+{
+    if (available.width() < preferred.width() || available.height() < preferred.height())
+        return available;
+    QRect placed(QPoint(), preferred);
+    placed.moveCenter(available.center());
+    return placed;
+}
+
+void showFittingTheScreen(QWidget &window)
+{
+    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), MyApp::kPreferredWindowSize);
+    const QRect placed = windowPlacement(available, MyApp::kPreferredWindowSize);
+    window.setGeometry(placed);
+    // A screen smaller than the preferred size gets the whole window; a
+    // window manager then keeps it maximised, and without one the geometry
+    // above already fills the screen.
+    if (placed == available && placed.size() != MyApp::kPreferredWindowSize)
+        window.showMaximized();
+    else
+        window.show();
+}
+
 void applyBackOfficeSettings(const QStringList &arguments)
 {
     backOfficeSettings() = BackOfficeSettings::load(arguments);
@@ -84,8 +110,7 @@ int runZentilDesktop(int argc, char **argv)
     initializeApplication();
 
     MyApp root(AppStateNotifier::instance());
-    root.resize(1280, 800);
     reportFirstFrameIfAsked(root);
-    root.show();
+    showFittingTheScreen(root);
     return app.exec();
 }

@@ -22,6 +22,7 @@ public:
     ThemeMode themeMode() const { return themeMode_; }
 
     static constexpr int kSplashMs = 1000;
+    static constexpr QSize kPreferredWindowSize { 1280, 800 };
 
 private:
     ThemeMode themeMode_;
@@ -36,6 +37,12 @@ void applyBackOfficeSettings(const QStringList &arguments);
 // Start-up after the toolkit, in its fixed order: fonts, theme mode, the
 // stored sign-in, then the persisted state. Each step is awaited.
 void initializeApplication();
+
+// Where the window goes on a screen with `available` room: its preferred
+// size centred when that fits, else the whole available area.
+QRect windowPlacement(const QRect &available, QSize preferred);
+// Shows the window within its screen's available area.
+void showFittingTheScreen(QWidget &window);
 
 // The whole program: the toolkit, start-up, the window, the event loop.
 int runZentilDesktop(int argc, char **argv);

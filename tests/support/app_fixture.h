@@ -58,6 +58,9 @@ protected:
         app = std::make_unique<MyApp>(notifier);
         app->resize(1280, 800);
         app->show();
+        // Keys go where the focus is only in the active window.
+        app->activateWindow();
+        spinUntil([&] { return app->isActiveWindow(); }, 1000);
     }
 
     QWidget *page() const { return app->router().currentPage(); }

@@ -1,60 +1,50 @@
 #include "ff/ff_alert_dialog.h"
 
+#include "ff/ff_dialog.h"
 #include "ff/ff_theme.h"
 
-#include <QCoro/QCoroSignal>
-#include <QDialog>
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
-// Ends with the pressed index, or -1 when the dialog is closed or destroyed,
-// so an awaiting coroutine always resumes.
-class AlertOutcome final : public QObject {
-    Q_OBJECT
+constexpr int kAlertWidth = 400;
 
-public:
-    explicit AlertOutcome(QDialog *dialog)
-    {
-        // Button i closes with code i + 1: code 0 is the toolkit's "rejected".
-        connect(dialog, &QDialog::finished, this, [this](int code) { finish(code - 1); });
-        connect(dialog, &QObject::destroyed, this, [this] { finish(-1); });
-    }
+QPushButton *alertButton(FFDialogContent *dialog, const QString &text, int index)
+{
+    const FFTheme &theme = FFTheme::of(dialog);
+    auto *button = new QPushButton(text, dialog);
+    button->setObjectName(QStringLiteral("alertButton%1").arg(index));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    // Enter presses the focused button, as in the toolkit's own dialogs.
+    button->setAutoDefault(true);
+    button->setFont(theme.bodyLarge().override(QStringLiteral("Maven Pro"), {}, {}, 600).font());
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { color: %1; background: transparent; border: 2px solid transparent;"
+        " border-radius: 6px; padding: 6px 14px; }"
+        " QPushButton:focus { border-color: %1; }"
+        " QPushButton:hover { background: %2; }")
+                              .arg(theme.primary().name(), theme.alternate().name()));
+    QObject::connect(button, &QPushButton::clicked, dialog,
+        [dialog, index] { Q_EMIT dialog->closeWithResult(index); });
+    return button;
+}
 
-Q_SIGNALS:
-    void done(int index);
-
-private:
-    void finish(int index)
-    {
-        if (finished_)
-            return;
-        finished_ = true;
-        Q_EMIT done(index);
-    }
-    bool finished_ = false;
-};
-
-QDialog *buildAlert(QWidget *parent, const QString &title, const QString &content,
+FFDialogContent *buildAlert(const QWidget *parent, const QString &title, const QString &content,
     const QStringList &buttons)
 {
     const FFTheme &theme = FFTheme::of(parent);
-    auto *dialog = new QDialog(parent);
+    auto *dialog = new FFDialogContent;
     dialog->setObjectName(QStringLiteral("alertDialog"));
-    dialog->setWindowTitle(title);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPalette palette = dialog->palette();
     palette.setColor(QPalette::Window, theme.secondaryBackground());
     palette.setColor(QPalette::WindowText, theme.primaryText());
-    palette.setColor(QPalette::ButtonText, theme.primary());
     dialog->setPalette(palette);
-    dialog->setMinimumWidth(360);
     auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 24, 24, 12);
+    layout->setContentsMargins(24, 24, 24, 16);
     auto *titleLabel = new QLabel(title, dialog);
     titleLabel->setObjectName(QStringLiteral("alertTitle"));
     titleLabel->setFont(theme.headlineSmall().font());
@@ -65,17 +55,18 @@ QDialog *buildAlert(QWidget *parent, const QString &title, const QString &conten
     layout->addWidget(titleLabel);
     layout->addSpacing(12);
     layout->addWidget(contentLabel);
-    auto *row = new QDialogButtonBox(dialog);
+    layout->addSpacing(16);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    QPushButton *last = nullptr;
     for (int i = 0; i < buttons.size(); ++i) {
-        QPushButton *button = row->addButton(buttons[i], QDialogButtonBox::ActionRole);
-        button->setObjectName(QStringLiteral("alertButton%1").arg(i));
-        button->setFlat(true);
-        button->setFont(theme.bodyLarge().override(QStringLiteral("Maven Pro"), {}, {}, 600).font());
-        button->setDefault(i == buttons.size() - 1);
-        QObject::connect(button, &QPushButton::clicked, dialog, [dialog, i] { dialog->done(i + 1); });
+        last = alertButton(dialog, buttons[i], i);
+        row->addWidget(last);
     }
-    layout->addSpacing(12);
-    layout->addWidget(row);
+    layout->addLayout(row);
+    // The last button is the answer Enter gives, as in the toolkit's own alerts.
+    if (last)
+        dialog->setFocusProxy(last);
     return dialog;
 }
 
@@ -84,14 +75,9 @@ QDialog *buildAlert(QWidget *parent, const QString &title, const QString &conten
 QCoro::Task<int> showAlertDialog(
     QWidget *parent, QString title, QString content, QStringList buttons)
 {
-    QDialog *dialog = buildAlert(parent, title, content, buttons);
-    auto *outcome = new AlertOutcome(dialog);
-    QPointer<AlertOutcome> guard(outcome);
-    dialog->open();
-    const int index = co_await qCoro(outcome, &AlertOutcome::done);
-    if (guard)
-        guard->deleteLater();
-    co_return index;
+    FFDialogContent *dialog = buildAlert(parent, title, content, buttons);
+    const int height = dialog->hasHeightForWidth() ? dialog->heightForWidth(kAlertWidth)
+                                                   : dialog->sizeHint().height();
+    const QSize size(kAlertWidth, height);
+    co_return co_await showFFDialog(parent, dialog, size);
 }
-
-#include "ff_alert_dialog.moc"

@@ -1,11 +1,33 @@
 #include "ff/ff_dialog.h"
 
+#include "ff/ff_theme.h"
+
+#include <QApplication>
 #include <QCoro/QCoroSignal>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
+
+namespace {
+
+// What the awaiting coroutine listens to. QCoro resumes through a call queued
+// on the signal's sender; the barrier is deleted as it closes, which would
+// drop that call, so the coroutine listens to an object of its own instead.
+class DialogOutcome final : public QObject {
+    Q_OBJECT
+
+Q_SIGNALS:
+    void done(int result);
+};
+
+bool takesTabFocus(const QWidget *widget, const QWidget *root)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled()
+        && widget->isVisibleTo(root) && !widget->focusProxy();
+}
+
+} // namespace
 
 FFModalBarrier::FFModalBarrier(
     QWidget *window, QWidget *content, QSize size, bool dismissible, Qt::Alignment alignment)
@@ -14,24 +36,41 @@ FFModalBarrier::FFModalBarrier(
     , size_(size)
     , dismissible_(dismissible)
     , alignment_(alignment)
+    , focusBefore_(QApplication::focusWidget())
 {
     setObjectName(QStringLiteral("modalBarrier"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
     content_->setParent(this);
     content_->setAutoFillBackground(true);
     window->installEventFilter(this);
-    if (auto *dialog = qobject_cast<FFDialogContent *>(content_))
-        connect(dialog, &FFDialogContent::closeRequested, this, &FFModalBarrier::close);
+    if (auto *dialog = qobject_cast<FFDialogContent *>(content_)) {
+        connect(dialog, &FFDialogContent::closeRequested, this, [this] { close(); });
+        connect(dialog, &FFDialogContent::closeWithResult, this, &FFModalBarrier::close);
+    }
     connect(content_, &QObject::destroyed, this, [this] {
         content_ = nullptr;
         close();
     });
+    connect(qApp, &QApplication::focusChanged, this,
+        [this](QWidget *, QWidget *now) { keepFocusInside(now); });
     place();
     show();
     raise();
     content_->show();
-    content_->setFocus(Qt::OtherFocusReason);
+    takeFocus();
+}
+
+void FFModalBarrier::takeFocus()
+{
+    // A content that takes no focus itself hands it to its first control.
+    if (content_->focusPolicy() != Qt::NoFocus || content_->focusProxy())
+        content_->setFocus(Qt::OtherFocusReason);
+    else
+        focusNextPrevChild(true);
+    // A dialog with nothing to focus yet (still loading) holds the keyboard
+    // itself, so keys never reach the screen behind it.
+    if (!content_->isAncestorOf(QApplication::focusWidget()) && !content_->hasFocus())
+        setFocus(Qt::OtherFocusReason);
 }
 
 FFModalBarrier::~FFModalBarrier()
@@ -40,10 +79,7 @@ FFModalBarrier::~FFModalBarrier()
     if (content_)
         disconnect(content_, nullptr, this, nullptr);
     // Gone with its window: whoever awaits the dialog still resumes.
-    if (!closed_) {
-        closed_ = true;
-        Q_EMIT closed();
-    }
+    finish(-1);
 }
 
 void FFModalBarrier::place()
@@ -58,16 +94,59 @@ void FFModalBarrier::place()
     content_->setGeometry(QRect(QPoint(x, (height() - box.height()) / 2), box));
 }
 
-void FFModalBarrier::close()
+void FFModalBarrier::close(int result)
+{
+    if (closed_)
+        return;
+    parentWidget()->removeEventFilter(this);
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    hide();
+    // Back to where the cashier was, unless another dialog is still open.
+    if (focusBefore_ && focusBefore_->isVisible())
+        focusBefore_->setFocus(Qt::OtherFocusReason);
+    finish(result);
+    deleteLater();
+}
+
+void FFModalBarrier::finish(int result)
 {
     if (closed_)
         return;
     closed_ = true;
-    parentWidget()->removeEventFilter(this);
-    hide();
-    // Before the signal: whoever awaits the dialog resumes inside it.
-    deleteLater();
-    Q_EMIT closed();
+    Q_EMIT closed(result);
+}
+
+void FFModalBarrier::keepFocusInside(QWidget *now)
+{
+    // Only the top dialog holds the keyboard; a popup of one of its
+    // controls (a drop-down list) is a window of its own and may have it.
+    if (!now || !content_ || openDialog(this) != this || now->window() != window())
+        return;
+    if (now == this || content_->isAncestorOf(now) || now == content_)
+        return;
+    takeFocus();
+}
+
+bool FFModalBarrier::focusNextPrevChild(bool next)
+{
+    if (!content_)
+        return true;
+    // The controls of the content in tab order, and nothing behind the barrier.
+    QList<QWidget *> chain;
+    for (QWidget *w = content_->nextInFocusChain(); w && w != content_; w = w->nextInFocusChain()) {
+        if (content_->isAncestorOf(w) && takesTabFocus(w, content_))
+            chain << w;
+    }
+    if (chain.isEmpty())
+        return true;
+    QWidget *current = QApplication::focusWidget();
+    int at = chain.indexOf(current);
+    if (at < 0)
+        at = next ? -1 : 0;
+    const int n = chain.size();
+    chain[((at + (next ? 1 : -1)) % n + n) % n]->setFocus(
+        next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void FFModalBarrier::mousePressEvent(QMouseEvent *event)
@@ -79,8 +158,12 @@ void FFModalBarrier::mousePressEvent(QMouseEvent *event)
 
 void FFModalBarrier::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && dismissible_) {
-        close();
+    if (event->key() == Qt::Key_Escape) {
+        // Esc is this dialog's even when it cannot be dismissed: it must not
+        // reach the screen behind the barrier.
+        if (dismissible_)
+            close();
+        event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -95,7 +178,13 @@ bool FFModalBarrier::eventFilter(QObject *watched, QEvent *event)
 
 void FFModalBarrier::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), QColor(0, 0, 0, 90));
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 90));
+    if (!content_)
+        return;
+    // A visible edge around the dialog in both themes.
+    painter.setPen(QPen(FFTheme::of(this).secondaryText(), 1));
+    painter.drawRect(content_->geometry().adjusted(-1, -1, 0, 0));
 }
 
 FFModalBarrier *openDialog(const QWidget *context)
@@ -111,10 +200,13 @@ FFModalBarrier *openDialog(const QWidget *context)
     return nullptr;
 }
 
-QCoro::Task<> showFFDialog(
+QCoro::Task<int> showFFDialog(
     QWidget *context, QWidget *content, QSize size, bool dismissible, Qt::Alignment alignment)
 {
+    DialogOutcome outcome;
     auto *barrier = new FFModalBarrier(context->window(), content, size, dismissible, alignment);
-    // Closed, or destroyed with its window: either way the caller resumes.
-    co_await qCoro(barrier, &FFModalBarrier::closed);
+    QObject::connect(barrier, &FFModalBarrier::closed, &outcome, &DialogOutcome::done);
+    co_return co_await qCoro(&outcome, &DialogOutcome::done);
 }
+
+#include "ff_dialog.moc"

@@ -1,6 +1,7 @@
 #include "ff/ff_drop_down.h"
 
 #include "ff/ff_drop_down_menu.h"
+#include "ff/ff_widget_util.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -27,7 +28,8 @@ FFDropDown::FFDropDown(const QString &name, FormFieldController<QString> *contro
     , menu_(new FFDropDownMenu(this))
 {
     setObjectName(name);
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached by Tab; a click opens the list and leaves the keyboard where it was.
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(config_.height);
     if (config_.width)
@@ -161,6 +163,7 @@ void FFDropDown::paintEvent(QPaintEvent *)
     const QString text = QFontMetricsF(font).elidedText(shownText(), Qt::ElideRight, labelWidth);
     painter.drawText(QRectF(content.left(), content.top(), labelWidth, content.height()),
         Qt::AlignLeft | Qt::AlignVCenter, text);
+    paintFocusMark(painter, this, kCornerRadius);
 }
 
 void FFDropDown::mousePressEvent(QMouseEvent *event)

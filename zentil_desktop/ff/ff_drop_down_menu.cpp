@@ -73,15 +73,21 @@ void FFDropDownMenu::styleParts()
 {
     // Colours and insets by style sheet; fonts are set directly, as a sheet's
     // font would need the family spelt out even when a style leaves it empty.
+    // The current entry is highlighted, so the arrow keys show where they are.
+    const FFTheme &theme = FFTheme::of(parentWidget());
     setStyleSheet(QStringLiteral(
-        "FFDropDownMenu, QListWidget { background: %1; border: none; outline: none; }"
+        "FFDropDownMenu, QListWidget { background: %1; border: 1px solid %6; outline: none; }"
         "QListWidget::item { padding-left: %2px; padding-right: %3px; border: none; color: %4; }"
+        "QListWidget::item:selected { background: %7; color: %8; }"
+        "QListWidget::item:hover:!selected { background: %9; }"
         "QLineEdit { background: %1; border: 1px solid palette(mid); border-radius: 8px;"
         " padding: 0 8px; color: %5; }")
                       .arg(css(look_.fillColor))
                       .arg(look_.entryLeft)
                       .arg(look_.entryRight)
-                      .arg(css(look_.textStyle.color), css(look_.searchTextStyle.color)));
+                      .arg(css(look_.textStyle.color), css(look_.searchTextStyle.color),
+                          theme.secondaryText().name(), theme.primary().name(), theme.info().name(),
+                          theme.alternate().name()));
     list_->setFont(look_.textStyle.font());
     search_->setFont(styleOrFallback(look_.searchTextStyle, look_.textStyle).font());
     // Style sheets cannot reach the placeholder; its colour comes from the palette.
@@ -124,7 +130,7 @@ void FFDropDownMenu::open(const QWidget *anchor, int currentIndex)
     if (screen && below.y() + height > screen->availableGeometry().bottom())
         topLeft = anchor->mapToGlobal(QPoint(0, -height));
     setGeometry(QRect(topLeft, QSize(anchor->width(), height)));
-    list_->setCurrentRow(currentIndex);
+    list_->setCurrentRow(qMax(0, currentIndex));
     show();
     if (look_.searchable)
         search_->setFocus();

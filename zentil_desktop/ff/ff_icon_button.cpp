@@ -1,6 +1,9 @@
 #include "ff/ff_icon_button.h"
 
 #include "ff/ff_theme.h"
+#include "ff/ff_widget_util.h"
+
+#include <QKeyEvent>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +14,8 @@ FFIconButton::FFIconButton(const QString &name, const FFIcon &icon, FFAction act
     , press_(new FFPressAction(std::move(action), this))
 {
     setObjectName(name);
+    // Reached by Tab; a click leaves the keyboard where it was (the scanner).
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setButtonIcon(icon);
     setButtonStyle(style);
@@ -71,4 +76,11 @@ void FFIconButton::paintEvent(QPaintEvent *)
         painter.strokePath(shape, QPen(style_.borderColor.value_or(Qt::transparent), borderWidth));
     const QColor color = iconColor_.isValid() ? iconColor_ : FFTheme::of(this).primaryText();
     effectiveIcon_.paint(painter, rect(), color);
+    paintFocusMark(painter, this, style_.borderRadius);
+}
+
+void FFIconButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!pressOnEnter(this, event))
+        QAbstractButton::keyPressEvent(event);
 }

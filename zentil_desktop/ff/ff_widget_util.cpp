@@ -1,7 +1,11 @@
 #include "ff/ff_widget_util.h"
 
+#include <QAbstractButton>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 
 QLabel *styledLabel(const QString &text, const TextStyle &style, QWidget *parent, const QString &objectName)
 {
@@ -41,4 +45,32 @@ FFButtonOptions roundedButton(
     options.color = fill;
     options.borderRadius = 8;
     return options;
+}
+
+void paintFocusMark(QPainter &painter, const QWidget *widget, qreal radius)
+{
+    if (!widget->hasFocus())
+        return;
+    const FFTheme &theme = FFTheme::of(widget);
+    const QRectF outer = QRectF(widget->rect()).adjusted(1, 1, -1, -1);
+    const QRectF inner = outer.adjusted(2, 2, -2, -2);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    // Two rings, dark and light, so one of them stands out on any fill.
+    painter.setPen(QPen(theme.primaryText(), 2));
+    painter.drawRoundedRect(outer, radius, radius);
+    painter.setPen(QPen(theme.secondaryBackground(), 1.5));
+    painter.drawRoundedRect(inner, qMax<qreal>(0, radius - 2), qMax<qreal>(0, radius - 2));
+    painter.restore();
+}
+
+bool pressOnEnter(QAbstractButton *button, const QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    button->click();
+    return true;
 }

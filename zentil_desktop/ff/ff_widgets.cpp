@@ -2,6 +2,9 @@
 
 #include "ff/ff_progress_indicator.h"
 #include "ff/ff_text_fit.h"
+#include "ff/ff_widget_util.h"
+
+#include <QKeyEvent>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -31,6 +34,8 @@ FFButtonWidget::FFButtonWidget(const QString &name, const QString &text, FFActio
 {
     setObjectName(name);
     setText(text);
+    // Reached by Tab; a click leaves the keyboard where it was (the scanner).
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     spinner_->setObjectName(QStringLiteral("busySpinner"));
     spinner_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -139,6 +144,13 @@ void FFButtonWidget::paintEvent(QPaintEvent *)
     paintFrame(painter);
     if (!isBusy())
         paintContent(painter);
+    paintFocusMark(painter, this, options_.borderRadius);
+}
+
+void FFButtonWidget::keyPressEvent(QKeyEvent *event)
+{
+    if (!pressOnEnter(this, event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 void FFButtonWidget::paintFrame(QPainter &painter) const

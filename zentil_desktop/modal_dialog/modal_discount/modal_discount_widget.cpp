@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "ff/ff_progress_indicator.h"
+#include "ff/ff_row_keys.h"
 #include "ff/ff_theme.h"
 #include "ff/ff_widget_util.h"
 #include "ff/ff_widgets.h"
@@ -73,7 +74,10 @@ QWidget *ModalDiscountWidget::buildList()
     body_->addWidget(waiting);
 
     auto *scroll = new QScrollArea(body_);
+    scroll_ = scroll;
     scroll->setObjectName(QStringLiteral("discountList"));
+    // The rows' buttons take the keyboard; Up and Down scroll to them.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     rowsBox_ = new QWidget(scroll);
@@ -104,9 +108,16 @@ void ModalDiscountWidget::showRows()
         return;
     while (rowsColumn_->count() > 1)
         delete rowsColumn_->takeAt(0)->widget();
-    for (int i = 0; i < rows.size(); ++i)
-        rowsColumn_->insertWidget(i, buildRow(rows[i], i));
+    QList<QWidget *> buttons;
+    for (int i = 0; i < rows.size(); ++i) {
+        QWidget *row = buildRow(rows[i], i);
+        rowsColumn_->insertWidget(i, row);
+        buttons << row->findChild<FFButtonWidget *>();
+    }
     shownRows_ = std::move(rows);
+    // Up and Down, then Enter, choose a discount without the mouse.
+    if (!buttons.isEmpty())
+        (new FFRowKeys(buttons, scroll_, buttons.first()->parentWidget()))->focusFirstIfIdle(this);
 }
 
 QWidget *ModalDiscountWidget::buildRow(const Json &discount, int index)

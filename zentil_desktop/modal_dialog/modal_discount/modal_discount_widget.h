@@ -4,6 +4,7 @@
 #include "ff/ff_model.h"
 #include "modal_dialog/modal_discount/modal_discount_model.h"
 
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -33,6 +34,7 @@ private:
 
     ModelHandle<ModalDiscountModel> model_;
     QStackedWidget *body_ = nullptr;
+    QScrollArea *scroll_ = nullptr;
     QWidget *rowsBox_ = nullptr;
     QVBoxLayout *rowsColumn_ = nullptr;
     std::optional<QList<Json>> shownRows_;

@@ -63,10 +63,17 @@ void ItemRowDelegate::paint(
     const ItemRowGeometry parts = itemRowGeometry(option.rect);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->fillRect(option.rect, theme.secondaryBackground());
+    // The keyboard's current row stands out, its button ringed like a focused one.
+    const bool current = option.state & QStyle::State_HasFocus;
+    painter->fillRect(option.rect, current ? theme.alternate() : theme.secondaryBackground());
     paintImage(painter, parts.image, index);
     paintTexts(painter, parts, index);
     paintButton(painter, parts.button);
+    if (current) {
+        painter->setPen(QPen(theme.primaryText(), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(parts.button).adjusted(-3, -3, 3, 3), 10, 10);
+    }
     painter->setPen(QPen(theme.secondaryText(), 1));
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
     painter->restore();

@@ -11,6 +11,7 @@
 #include "modal_dialog/modal_list_items/item_row_delegate.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QRegularExpression>
@@ -51,6 +52,42 @@ std::optional<std::pair<QString, int>> rowControl(const QString &name)
     return std::pair(match.captured(1), match.captured(2).toInt());
 }
 
+// The keyboard on the catalogue: Down from a search field enters the list,
+// Enter on a row adds it as its button does.
+class CatalogueKeys final : public QObject {
+public:
+    CatalogueKeys(ModalListItemsWidget *dialog, QListView *list)
+        : QObject(dialog)
+        , dialog_(dialog)
+        , list_(list)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (watched == list_ && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            if (list_->currentIndex().isValid())
+                dialog_->addToCart(list_->currentIndex().row());
+            return true;
+        }
+        if (watched != list_ && key == Qt::Key_Down && list_->model()->rowCount() > 0) {
+            if (!list_->currentIndex().isValid())
+                list_->setCurrentIndex(list_->model()->index(0, 0));
+            list_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    ModalListItemsWidget *dialog_;
+    QListView *list_;
+};
+
 QCoro::Task<> closeDialog(QPointer<FFDialogContent> dialog)
 {
     if (dialog)
@@ -76,6 +113,10 @@ ModalListItemsWidget::ModalListItemsWidget(QWidget *parent)
     column->addStretch();
 
     model_->rebuild = [this] { rebuild(); };
+    auto *keys = new CatalogueKeys(this, list_);
+    for (QObject *target : { static_cast<QObject *>(list_), static_cast<QObject *>(model_->skuSearchField),
+             static_cast<QObject *>(model_->nameSearchField) })
+        target->installEventFilter(keys);
     // Both fields ask for the focus as the dialog opens; the SKU field, first, gets it.
     setFocusProxy(model_->skuSearchField);
     ItemImages::shared().retryFailed();
@@ -138,6 +179,7 @@ void ModalListItemsWidget::buildList()
     list_->setFrameShape(QFrame::NoFrame);
     list_->setUniformItemSizes(true);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setFocusPolicy(Qt::StrongFocus);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

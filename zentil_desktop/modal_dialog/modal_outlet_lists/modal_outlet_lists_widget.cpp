@@ -2,6 +2,7 @@
 
 #include "ff/ff_widget_util.h"
 #include "ff/ff_progress_indicator.h"
+#include "ff/ff_row_keys.h"
 #include "ff/ff_theme.h"
 #include "ff/ff_widgets.h"
 
@@ -29,8 +30,11 @@ ModalOutletListsWidget::ModalOutletListsWidget(std::function<void()> onSignOut, 
     band->setFixedHeight(50);
     column->addWidget(band);
 
-    auto *scroll = new QScrollArea(this);
+    scroll_ = new QScrollArea(this);
+    auto *scroll = scroll_;
     scroll->setObjectName(QStringLiteral("outletList"));
+    // The rows' buttons take the keyboard; Up and Down scroll to them.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setFixedHeight(200);
@@ -81,9 +85,16 @@ void ModalOutletListsWidget::showLoading()
 void ModalOutletListsWidget::showOutlets(const QList<OutletChoice> &outlets)
 {
     clearList();
-    for (int i = 0; i < outlets.size(); ++i)
-        list_->addWidget(outletRow(outlets[i], i));
+    QList<QWidget *> buttons;
+    for (int i = 0; i < outlets.size(); ++i) {
+        QWidget *row = outletRow(outlets[i], i);
+        list_->addWidget(row);
+        buttons << row->findChild<FFButtonWidget *>();
+    }
     list_->addStretch();
+    // The keyboard picks an outlet at once: Up and Down, then Enter.
+    if (!buttons.isEmpty())
+        (new FFRowKeys(buttons, scroll_, buttons.first()->parentWidget()))->focusFirstIfIdle(this);
 }
 
 QWidget *ModalOutletListsWidget::outletRow(const OutletChoice &outlet, int index)

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QScrollArea;
 class QVBoxLayout;
 
 // The till's outlet choice: lists the company's outlets and stores the one
@@ -31,4 +32,5 @@ private:
     ModelHandle<ModalOutletListsModel> model_;
     std::function<void()> onSignOut_;
     QVBoxLayout *list_ = nullptr;
+    QScrollArea *scroll_ = nullptr;
 };

@@ -161,9 +161,24 @@ QCoro::Task<> PosModel::changeCustomer(std::optional<QString> id)
     co_return;
 }
 
-QCoro::Task<> PosModel::changeOrderType(std::optional<qint64> id)
+QCoro::Task<> PosModel::changeOrderType(QPointer<QWidget> page, std::optional<qint64> id)
 {
+    if (restoringOrderType_)
+        co_return;
     FFAppState &state = FFAppState::instance();
+    // The lines go with the type: ask before a cart is emptied.
+    if (!state.CartItemsState().isEmpty()) {
+        const QString title = QStringLiteral("Ganti tipe pesanan");
+        const QString text = QStringLiteral("Ganti tipe pesanan akan mengosongkan keranjang.");
+        const QStringList buttons { QStringLiteral("Batal"), QStringLiteral("Ya") };
+        const int answer = co_await showAlertDialog(page, title, text, buttons);
+        if (!page)
+            co_return;
+        if (answer != 1) {
+            restoreOrderTypeChoice();
+            co_return;
+        }
+    }
     dropDownOrderTypeValue = id;
     rebuild();
     state.setCartOrderType(id.value_or(0));
@@ -177,6 +192,18 @@ QCoro::Task<> PosModel::changeOrderType(std::optional<qint64> id)
     state.setCartItemsState({});
     rebuild();
     co_await recalculateAll();
+}
+
+void PosModel::restoreOrderTypeChoice()
+{
+    // The drop-down shows the type the lines were priced for again, which
+    // is no new choice.
+    restoringOrderType_ = true;
+    dropDownOrderTypeValueController->setValue(dropDownOrderTypeValue
+            ? std::optional<QString>(QString::number(*dropDownOrderTypeValue))
+            : std::nullopt);
+    restoringOrderType_ = false;
+    rebuild();
 }
 
 QCoro::Task<> PosModel::clearCart()

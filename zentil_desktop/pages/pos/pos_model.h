@@ -38,7 +38,8 @@ public:
     // False when the code is in no catalogue item (the cart is then unchanged).
     QCoro::Task<bool> scan(QString code);
     QCoro::Task<> changeCustomer(std::optional<QString> id);
-    QCoro::Task<> changeOrderType(std::optional<qint64> id);
+    // Asks first when the cart has lines; "Batal" keeps the former type.
+    QCoro::Task<> changeOrderType(QPointer<QWidget> page, std::optional<qint64> id);
     QCoro::Task<> clearCart();
     // Asks first; true when the cashier signed out.
     QCoro::Task<bool> signOut(QPointer<QWidget> page);
@@ -46,4 +47,7 @@ public:
 
 private:
     QCoro::Task<> signOutNow(QPointer<QWidget> page);
+    void restoreOrderTypeChoice();
+
+    bool restoringOrderType_ = false;
 };

@@ -33,6 +33,8 @@ FFDropDownConfig saleBarDropDown(const FFTheme &theme, const QString &hint)
     config.width = 300;
     config.height = 52;
     config.textStyle = theme.bodyMedium();
+    // The field's own background, so the text reads in both themes.
+    config.fillColor = theme.secondaryBackground();
     config.borderColor = theme.alternate();
     config.margin = QMargins(12, 4, 12, 4);
     return config;
@@ -69,7 +71,7 @@ QWidget *PosWidget::buildSaleBar()
     FFDropDownConfig orderTypes = saleBarDropDown(theme, QStringLiteral("Tipe pesanan "));
     orderTypes.onChanged = [this](const std::optional<QString> &id) {
         const std::optional<qint64> number = id ? std::optional<qint64>(id->toLongLong()) : std::nullopt;
-        model_->changeOrderType(number);
+        model_->changeOrderType(QPointer<QWidget>(this), number);
     };
     orderTypeDropDown_ = new FFDropDown(QStringLiteral("orderTypeDropDown"),
         model_->dropDownOrderTypeValueController.get(), orderTypes, bar);
