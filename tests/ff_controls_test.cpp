@@ -10,6 +10,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QLineEdit>
+#include <QApplication>
 #include <QListWidget>
 #include <QPromise>
 #include <QSignalSpy>
@@ -87,6 +88,41 @@ TEST(FFButtonWidget, SecondClickWhileBusyRunsTheActionOnce)
     gated.open();
     ASSERT_TRUE(spinUntil([&] { return !button->isBusy(); }));
 }
+
+class ButtonKey : public ::testing::TestWithParam<Qt::Key> { };
+
+// A till is worked from the keyboard: a focused button answers Enter as well
+// as Space, while a click leaves the keyboard in the field that had it.
+TEST_P(ButtonKey, PressesTheFocusedButton)
+{
+    GatedAction gated;
+    QWidget page;
+    auto *field = new QLineEdit(&page);
+    auto *button = new FFButtonWidget("payButton", "Bayar", gated.action(), printButtonOptions(), {}, &page);
+    button->move(0, 40);
+    page.show();
+    page.activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(spinUntil([&] { return field->hasFocus(); }, 1000));
+    test_support::click(button);
+    EXPECT_EQ(gated.runs, 1);
+    EXPECT_TRUE(field->hasFocus()) << "a click keeps the keyboard where it was";
+    gated.open();
+    ASSERT_TRUE(spinUntil([&] { return !button->isBusy(); }));
+
+    test_support::pressKeyOnFocus(Qt::Key_Tab);
+    ASSERT_TRUE(button->hasFocus());
+    test_support::pressKeyOnFocus(GetParam());
+    EXPECT_EQ(gated.runs, 2);
+    gated.open();
+    ASSERT_TRUE(spinUntil([&] { return !button->isBusy(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(FFButtonWidget, ButtonKey,
+    ::testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space),
+    [](const auto &info) {
+        return std::string(info.param == Qt::Key_Return ? "Return" : info.param == Qt::Key_Enter ? "Enter" : "Space");
+    });
 
 class ButtonWidth : public ::testing::TestWithParam<std::optional<int>> { };
 
@@ -360,6 +396,76 @@ TEST(FFDropDown, ChoosingAnEntryWritesTheControllerOnce)
 
     clickRow(1);
     EXPECT_EQ(h.changes.size(), 1);
+}
+
+struct KeyboardChoice {
+    const char *name;
+    std::optional<QString> initial;
+    bool searchable;
+    std::function<void()> keys;
+    std::optional<QString> chosen;
+};
+
+void PrintTo(const KeyboardChoice &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DropDownKeyboard : public ::testing::TestWithParam<KeyboardChoice> { };
+
+// The popup opens on the chosen entry, highlighted, and the arrow keys move
+// from there, also while the search field has the keyboard.
+TEST_P(DropDownKeyboard, ChoosesWithoutTheMouse)
+{
+    const KeyboardChoice &c = GetParam();
+    DropDownHarness h(c.initial, c.searchable);
+    h.dropDown->activateWindow();
+    h.dropDown->setFocus();
+    ASSERT_TRUE(test_support::spinUntil([&] { return h.dropDown->hasFocus(); }, 1000));
+    c.keys();
+    test_support::spinUntil([&] { return !h.dropDown->isPopupVisible(); }, 500);
+    EXPECT_FALSE(h.dropDown->isPopupVisible());
+    EXPECT_EQ(h.controller.value(), c.chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(FFDropDown, DropDownKeyboard,
+    ::testing::Values(
+        KeyboardChoice { "SpaceDownEnter", QString("c1"), false,
+            [] {
+                test_support::pressKeyOnFocus(Qt::Key_Space);
+                test_support::pressKeyOnFocus(Qt::Key_Down);
+                test_support::pressKeyOnFocus(Qt::Key_Return);
+            },
+            QString("c2") },
+        KeyboardChoice { "ArrowsWhileSearching", QString("c2"), true,
+            [] {
+                test_support::pressKeyOnFocus(Qt::Key_Return);
+                test_support::pressKeyOnFocus(Qt::Key_Down);
+                test_support::pressKeyOnFocus(Qt::Key_Return);
+            },
+            QString("c3") },
+        KeyboardChoice { "TypedSearchThenEnter", std::nullopt, true,
+            [] {
+                test_support::pressKeyOnFocus(Qt::Key_Down);
+                test_support::deliver([] { QTest::keyClicks(QApplication::focusWidget(), "cit"); });
+                test_support::pressKeyOnFocus(Qt::Key_Return);
+            },
+            QString("c3") },
+        KeyboardChoice { "EscKeepsTheValue", QString("c1"), false,
+            [] {
+                test_support::pressKeyOnFocus(Qt::Key_Down);
+                test_support::pressKeyOnFocus(Qt::Key_Down);
+                test_support::pressKeyOnFocus(Qt::Key_Escape);
+            },
+            QString("c1") }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(FFDropDown, OpensWithTheChosenEntryCurrent)
+{
+    DropDownHarness h(QString("c3"));
+    h.dropDown->showPopup();
+    EXPECT_EQ(h.list()->currentRow(), 2);
+    EXPECT_TRUE(h.list()->item(2)->isSelected());
 }
 
 TEST(FFDropDown, StopsListeningWhenDestroyed)

@@ -1,5 +1,7 @@
 #include "ff/ff_drop_down_menu.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
@@ -45,6 +47,20 @@ FFDropDownMenu::FFDropDownMenu(QWidget *parent)
     connect(list_, &QListWidget::itemActivated, this, &FFDropDownMenu::chooseItem);
     connect(search_, &QLineEdit::textChanged, this, &FFDropDownMenu::filter);
     connect(search_, &QLineEdit::returnPressed, this, &FFDropDownMenu::chooseFirstShown);
+    search_->installEventFilter(this);
+}
+
+bool FFDropDownMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    // While typing a search, the arrow keys still move through the entries.
+    if (watched == search_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+            QCoreApplication::sendEvent(list_, event);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 QWidget *FFDropDownMenu::makeSearchBar()
