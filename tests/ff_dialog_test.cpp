@@ -185,13 +185,13 @@ INSTANTIATE_TEST_SUITE_P(FFAlertDialog, AlertAnsweredBy,
     ::testing::Values(
         AlertAnswer { "ClickOnYa", [](Window &w) { click(w.child("alertButton1")); }, 1 },
         AlertAnswer { "ClickOnBatal", [](Window &w) { click(w.child("alertButton0")); }, 0 },
-        AlertAnswer { "EnterOnTheFocusedLastButton", [](Window &) { pressKeyOnFocus(Qt::Key_Return); }, 1 },
-        AlertAnswer { "TabThenSpaceOnBatal",
+        AlertAnswer { "EnterOnTheFocusedFirstButton", [](Window &) { pressKeyOnFocus(Qt::Key_Return); }, 0 },
+        AlertAnswer { "TabThenSpaceOnYa",
             [](Window &) {
                 pressKeyOnFocus(Qt::Key_Tab);
                 pressKeyOnFocus(Qt::Key_Space);
             },
-            0 },
+            1 },
         AlertAnswer { "Esc", [](Window &) { pressKeyOnFocus(Qt::Key_Escape); }, -1 }),
     [](const auto &info) { return std::string(info.param.name); });
 

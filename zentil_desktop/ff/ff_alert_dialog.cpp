@@ -58,15 +58,15 @@ FFDialogContent *buildAlert(const QWidget *parent, const QString &title, const Q
     layout->addSpacing(16);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    QPushButton *last = nullptr;
     for (int i = 0; i < buttons.size(); ++i) {
-        last = alertButton(dialog, buttons[i], i);
-        row->addWidget(last);
+        QPushButton *button = alertButton(dialog, buttons[i], i);
+        row->addWidget(button);
+        // The first answer ("Batal") has the keyboard: a stray Enter from a
+        // scanner must not sign out or empty a cart.
+        if (i == 0)
+            dialog->setFocusProxy(button);
     }
     layout->addLayout(row);
-    // The last button is the answer Enter gives, as in the toolkit's own alerts.
-    if (last)
-        dialog->setFocusProxy(last);
     return dialog;
 }
 
