@@ -1,5 +1,7 @@
 #include "display/real_till.h"
 
+#include "display/x_session.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -74,6 +76,7 @@ bool RealTill::start(const QString &binary, const Json &info, const TillOptions 
              "ZENTIL_REQUEST_TIME_LIMIT_MS", "ZENTIL_FIRST_FRAME_REPORT" })
         environment.remove(QString::fromLatin1(name));
     process_.setProcessEnvironment(environment);
+    endWithTheTest(process_);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setStandardOutputFile(options.logPath.isEmpty() ? QProcess::nullDevice() : options.logPath);
     process_.start(binary, {});

@@ -3,6 +3,9 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace display_test {
 
 namespace {
@@ -40,6 +43,11 @@ QStringList missingTools()
     return missing;
 }
 
+void endWithTheTest(QProcess &process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
 VirtualDisplay::~VirtualDisplay()
 {
     stop();
@@ -51,6 +59,7 @@ bool VirtualDisplay::start(QSize screen)
     // The server writes the display number it chose to stdout, once it
     // accepts connections.
     server_.setProcessChannelMode(QProcess::SeparateChannels);
+    endWithTheTest(server_);
     server_.start(QStringLiteral("Xvfb"),
         { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"), size,
             QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset") });
@@ -105,15 +114,13 @@ bool VirtualDisplay::type(const QString &text) const
     return xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"), text });
 }
 
-bool VirtualDisplay::moveTo(QPoint global) const
-{
-    return xdotool({ QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-        QString::number(global.y()) });
-}
-
+// One xdotool run for the move and the click keeps them in order. No
+// --sync: it waits for a movement that never comes when the pointer is
+// there already.
 bool VirtualDisplay::click(QPoint global) const
 {
-    return moveTo(global) && xdotool({ QStringLiteral("click"), QStringLiteral("1") });
+    return xdotool({ QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+        QStringLiteral("click"), QStringLiteral("1") });
 }
 
 bool VirtualDisplay::screenshot(const QString &path) const

@@ -16,6 +16,10 @@ namespace display_test {
 // The programs the journeys need that are not found on PATH.
 QStringList missingTools();
 
+// The process ends with the test even when the test is killed (a time
+// limit), so no X server or till outlives it.
+void endWithTheTest(QProcess &process);
+
 class VirtualDisplay {
 public:
     VirtualDisplay() = default;
@@ -41,7 +45,6 @@ public:
     bool key(const QString &keys) const;
     bool type(const QString &text) const;
     bool click(QPoint global) const;
-    bool moveTo(QPoint global) const;
 
     // The whole screen as a PNG.
     bool screenshot(const QString &path) const;

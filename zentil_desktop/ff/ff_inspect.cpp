@@ -2,6 +2,7 @@
 
 #include "ff/ff_dialog.h"
 #include "ff/ff_drop_down.h"
+#include "ff/ff_icon_button.h"
 #include "ff/ff_widgets.h"
 #include "ff/json.h"
 
@@ -121,6 +122,8 @@ void addContent(Json &entry, const QWidget *widget)
         entry["text"] = toUtf8(button->text());
         if (auto *ffButton = qobject_cast<const FFButtonWidget *>(widget))
             entry["busy"] = ffButton->isBusy();
+        else if (auto *iconButton = qobject_cast<const FFIconButton *>(widget))
+            entry["busy"] = iconButton->isBusy();
     } else if (auto *label = qobject_cast<const QLabel *>(widget)) {
         entry["text"] = toUtf8(label->text());
     } else if (auto *view = qobject_cast<const QAbstractItemView *>(widget)) {

@@ -9,7 +9,7 @@ class QWidget;
 // environment names a file in ZENTIL_INSPECT: then every 200 ms the file is
 // replaced whole (written beside it, then renamed) with the visible
 // widgets of every shown window (name, class, text, geometry, enabled,
-// focus), the focused widget, the open dialogs, the notification bars and
-// the current page. Texts of hidden fields (PINs, passwords) are written as
+// focus, whether a button is busy, the rows a list shows), the focused
+// widget, the open dialogs, the notification bars and the current page. Texts of hidden fields (PINs, passwords) are written as
 // "***". Without the variable nothing is set up.
 void inspectIfAsked(QWidget &root, std::function<QWidget *()> currentPage);
