@@ -1,0 +1,364 @@
+// The real cashier application on a virtual X display, driven only by X
+// key and pointer events, against the local back office: what a cashier
+// does on a new till, and what the screen then shows.
+#include "display/contrast.h"
+#include "display/journey.h"
+
+#include <QRegularExpression>
+
+using namespace display_test;
+
+namespace {
+
+const QString kScanner = QStringLiteral("scannerField");
+
+bool hasDialog(const Snapshot &shown, const char *name)
+{
+    return shown.dialogs().contains(QString::fromLatin1(name));
+}
+
+// The row a keyboard walk through a list has reached, when the screen tells:
+// the focused row or button ("<prefix>N"), else the current row of a list.
+std::optional<int> rowReached(const Snapshot &shown, const QStringList &prefixes)
+{
+    static const QRegularExpression numbered(QStringLiteral("^(\\D+)(\\d+)$"));
+    const auto match = numbered.match(shown.focus());
+    if (match.hasMatch() && prefixes.contains(match.captured(1)))
+        return match.captured(2).toInt();
+    return std::nullopt;
+}
+
+// Text stands out from its background at least as WCAG asks of large text.
+void expectReadable(const QString &picture, const QString &what, const QRect &area)
+{
+    const auto contrast = contrastIn(picture, area);
+    ASSERT_TRUE(contrast.has_value()) << what.toStdString() << ": no picture " << picture.toStdString();
+    EXPECT_GE(contrast->ratio, 3.0) << what.toStdString() << ": " << contrast->describe().toStdString();
+}
+
+// The SKU on the current row of the item picker's list, if a row is current.
+std::optional<QString> currentCatalogueSku(const Snapshot &shown)
+{
+    const auto list = shown.widget(QStringLiteral("itemList"));
+    if (!list)
+        return std::nullopt;
+    for (const Json &row : list->raw.value("rows", Json::array())) {
+        if (row.value("current", false))
+            return toQString(row.value("text", std::string())).section(QStringLiteral(" | "), 0, 0);
+    }
+    return std::nullopt;
+}
+
+class RealDisplay : public Journey {
+protected:
+    // The scanner field must hold the cursor; when it does not, the fault
+    // is recorded and the cashier clicks into it, so the journey goes on.
+    void expectCursorInScanner(const QString &when)
+    {
+        const bool there = waitUntil(QStringLiteral("the cursor in the scanner field %1").arg(when),
+            [](const Snapshot &shown) { return shown.focus() == kScanner; }, kQuickMs);
+        EXPECT_TRUE(there) << "the cursor is not in the scanner field " << when.toStdString();
+        if (!there) {
+            EXPECT_TRUE(clickOn(kScanner));
+        }
+    }
+
+    // Totals are the till's own sums: they show at once.
+    void expectTotals(const QString &what, const Totals &totals)
+    {
+        EXPECT_TRUE(waitUntil(what, [&](const Snapshot &shown) { return showsTotals(shown, totals); }, kQuickMs))
+            << showsTotals(latest(), totals).message();
+    }
+
+    // Enter on the row a keyboard walk reached must choose it and close
+    // the dialog; when it does not, the fault is recorded and the row's
+    // button is clicked, so the journey goes on.
+    void chooseWithEnter(const char *dialog, const QString &button)
+    {
+        key(QStringLiteral("Return"));
+        const bool closed = waitUntil(QStringLiteral("%1 closed by Enter").arg(QString::fromLatin1(dialog)),
+            [&](const Snapshot &shown) { return !hasDialog(shown, dialog); }, kQuickMs);
+        EXPECT_TRUE(closed) << "Enter chose nothing in " << dialog;
+        if (closed)
+            return;
+        ASSERT_TRUE(clickOn(button));
+        ASSERT_TRUE(waitUntil(QStringLiteral("%1 closed by a click on %2").arg(QString::fromLatin1(dialog), button),
+            [&](const Snapshot &shown) { return !hasDialog(shown, dialog); }, kQuickMs));
+    }
+
+    void expectEveryPosControlOnScreen(QSize size);
+};
+
+TEST_F(RealDisplay, FirstSignInPicksTheOutletAndShowsTheCompanyRates)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(waitUntil(QStringLiteral("the login screen"),
+        [](const Snapshot &shown) { return shown.page() == QLatin1String("loginPage"); }));
+    step(QStringLiteral("login"));
+    EXPECT_EQ(latest().text(QStringLiteral("pinField")), "***") << "a PIN is never written out";
+    for (const char *label : { "Business ID", "ID Pengguna", "PIN" })
+        EXPECT_TRUE(latest().withText(QString::fromLatin1(label))) << "no label " << label;
+
+    ASSERT_NO_FATAL_FAILURE(signInWithKeyboard());
+    ASSERT_TRUE(waitUntil(QStringLiteral("the outlet picker with the outlets"),
+        [](const Snapshot &shown) { return shown.widget(QStringLiteral("chooseOutletButton0")).has_value(); }));
+    step(QStringLiteral("outlet-picker"));
+    for (const QString &outlet : demo().outletNames)
+        EXPECT_TRUE(latest().withText(outlet)) << "outlet " << outlet.toStdString() << " not listed";
+
+    key(QStringLiteral("Escape"));
+    EXPECT_TRUE(hasDialog(settle(), "outletPicker")) << "Esc closed the first outlet choice";
+    clickAt(latest().window().topLeft() + QPoint(20, 20));
+    EXPECT_TRUE(hasDialog(settle(), "outletPicker")) << "a click outside closed the first outlet choice";
+    step(QStringLiteral("picker-still-open"));
+
+    // Down, Up, Down ends on the second row whether the list opens on its
+    // first row or on none, and only if Down moves.
+    key(QStringLiteral("Down Up Down"));
+    const Snapshot walked = settle();
+    step(QStringLiteral("picker-keyboard"));
+    const int row = rowReached(walked, { QStringLiteral("chooseOutletButton"), QStringLiteral("outletRow") }).value_or(1);
+    const QString outlet = labelInside(walked, QStringLiteral("outletRow%1").arg(row));
+    ASSERT_FALSE(outlet.isEmpty()) << "no outlet name on row " << row;
+    ASSERT_NO_FATAL_FAILURE(chooseWithEnter("outletPicker", QStringLiteral("chooseOutletButton%1").arg(row)));
+    EXPECT_TRUE(waitUntil(QStringLiteral("\"%1\" on the title bar").arg(outlet),
+        [&](const Snapshot &shown) { return shown.text(QStringLiteral("outletButton")) == outlet; }));
+    const QString tax = QStringLiteral("Pajak (%1%)").arg(demo().tax);
+    const QString service = QStringLiteral("Service charge (%1%)").arg(demo().serviceCharge);
+    EXPECT_TRUE(waitUntil(QStringLiteral("\"%1\" and \"%2\" in the summary").arg(tax, service), [&](const Snapshot &shown) {
+        return shown.text(QStringLiteral("taxLabel")) == tax && shown.text(QStringLiteral("serviceChargeLabel")) == service;
+    }));
+    expectCursorInScanner(QStringLiteral("after the outlet choice"));
+    step(QStringLiteral("pos"));
+}
+
+TEST_F(RealDisplay, ScannerSaleWithTheKeyboardAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(openSignedIn());
+    expectCursorInScanner(QStringLiteral("after the outlet choice"));
+    QList<CartLine> cart;
+    for (const QString sku : { "KPS-001", "MIE-001", "KPS-001", "AIR-001" }) {
+        SCOPED_TRACE(sku.toStdString());
+        auto line = std::find_if(cart.begin(), cart.end(), [&](const CartLine &l) { return l.sku == sku; });
+        if (line == cart.end())
+            cart << CartLine { sku, 1 };
+        else
+            ++line->qty;
+        type(sku);
+        key(QStringLiteral("Return"));
+        expectTotals(QStringLiteral("the totals after scanning %1").arg(sku), expectedTotals(demo(), cart));
+        step(QStringLiteral("scanned-") + sku);
+        EXPECT_EQ(latest().text(kScanner), "") << "the scanner field is emptied for the next code";
+    }
+    const Snapshot shown = latest();
+    EXPECT_EQ(shown.namesStartingWith(QStringLiteral("Keyt1r_")).size(), cart.size()) << "cart rows on screen";
+    EXPECT_EQ(shown.focus(), kScanner);
+}
+
+TEST_F(RealDisplay, CatalogueSaleWithTheKeyboard)
+{
+    ASSERT_NO_FATAL_FAILURE(openSignedIn());
+    expectCursorInScanner(QStringLiteral("after the outlet choice"));
+    key(QStringLiteral("F2"));
+    const auto items = demo().priceBySku.size();
+    ASSERT_TRUE(waitUntil(QStringLiteral("the item picker with the whole catalogue"), [&](const Snapshot &shown) {
+        const auto list = shown.widget(QStringLiteral("itemList"));
+        return hasDialog(shown, "modalListItems") && list && list->raw.value("row_count", 0) == items;
+    }));
+    step(QStringLiteral("catalogue"));
+
+    key(QStringLiteral("Down Down"));
+    const Snapshot walked = settle();
+    step(QStringLiteral("catalogue-row"));
+    const auto sku = currentCatalogueSku(walked);
+    ASSERT_TRUE(sku.has_value()) << "Down in the item picker marks no row; the cursor is in \""
+                                 << walked.focus().toStdString() << "\"";
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the item picker closed after Enter on %1").arg(*sku),
+        [](const Snapshot &shown) { return !hasDialog(shown, "modalListItems"); }, kQuickMs));
+    QList<CartLine> cart { { *sku, 1 } };
+    expectTotals(QStringLiteral("the totals with one %1").arg(*sku), expectedTotals(demo(), cart));
+    step(QStringLiteral("picked"));
+
+    // The scanner goes on at once with the same item.
+    expectCursorInScanner(QStringLiteral("after the item picker"));
+    type(*sku);
+    key(QStringLiteral("Return"));
+    cart[0].qty = 2;
+    expectTotals(QStringLiteral("the totals with two %1").arg(*sku), expectedTotals(demo(), cart));
+    step(QStringLiteral("scanned-again"));
+}
+
+TEST_F(RealDisplay, DiscountChosenByKeyboardAppliesAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(openSignedIn());
+    // The catalogue reaches a new till with the item picker; then two scans.
+    ASSERT_TRUE(clickOn(QStringLiteral("openCatalogueButton")));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the item picker with the catalogue"), [&](const Snapshot &shown) {
+        const auto list = shown.widget(QStringLiteral("itemList"));
+        return list && list->raw.value("row_count", 0) == demo().priceBySku.size();
+    }));
+    key(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the item picker closed"),
+        [](const Snapshot &shown) { return shown.dialogs().isEmpty(); }, kQuickMs));
+    expectCursorInScanner(QStringLiteral("after the item picker"));
+    const QList<CartLine> cart { { QStringLiteral("RTB-001"), 2 } };
+    for (int i = 0; i < 2; ++i) {
+        type(QStringLiteral("RTB-001"));
+        key(QStringLiteral("Return"));
+    }
+    expectTotals(QStringLiteral("the totals of two RTB-001"), expectedTotals(demo(), cart));
+    step(QStringLiteral("cart"));
+
+    key(QStringLiteral("F4"));
+    const QString lastRow = QStringLiteral("chooseDiscountButton%1").arg(demo().discounts.size() - 1);
+    ASSERT_TRUE(waitUntil(QStringLiteral("the discount dialog with every discount"), [&](const Snapshot &shown) {
+        return hasDialog(shown, "modalDiscount") && shown.widget(lastRow).has_value();
+    }));
+    step(QStringLiteral("discounts"));
+    key(QStringLiteral("Down Up Down"));
+    const Snapshot walked = settle();
+    step(QStringLiteral("discount-keyboard"));
+    const int row = rowReached(walked, { QStringLiteral("chooseDiscountButton"), QStringLiteral("discountRow") }).value_or(1);
+    const QString name = walked.text(QStringLiteral("discountName%1").arg(row));
+    const auto chosen = std::find_if(demo().discounts.begin(), demo().discounts.end(),
+        [&](const DemoDiscount &d) { return d.name == name; });
+    ASSERT_NE(chosen, demo().discounts.end()) << "row " << row << " shows \"" << name.toStdString() << "\"";
+    ASSERT_NO_FATAL_FAILURE(chooseWithEnter("modalDiscount", QStringLiteral("chooseDiscountButton%1").arg(row)));
+    expectTotals(QStringLiteral("the totals with \"%1\" at once").arg(name), expectedTotals(demo(), cart, &*chosen));
+    step(QStringLiteral("discounted"));
+}
+
+struct Opener {
+    const char *button;
+    const char *dialog;
+};
+
+TEST_F(RealDisplay, EveryDialogOpensTwiceFromItsButton)
+{
+    ASSERT_NO_FATAL_FAILURE(openSignedIn());
+    const Opener openers[] = { { "outletButton", "outletPicker" }, { "reloadButton", "modalListItems" },
+        { "openCatalogueButton", "modalListItems" }, { "discountButton", "modalDiscount" },
+        { "payButton", "paymentDialog" }, { "menuButton", "posDrawer" } };
+    for (const Opener &opener : openers) {
+        const QString button = QString::fromLatin1(opener.button);
+        const QString dialog = QString::fromLatin1(opener.dialog);
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(QStringLiteral("%1, opening %2").arg(button).arg(round).toStdString());
+            ASSERT_TRUE(clickOn(button));
+            const auto opened = waitUntil(QStringLiteral("%1 opened by %2").arg(dialog, button),
+                [&](const Snapshot &shown) { return hasDialog(shown, opener.dialog); }, kQuickMs);
+            EXPECT_TRUE(opened);
+            if (!opened)
+                break;
+            step(QStringLiteral("%1-%2-open").arg(button).arg(round));
+            key(QStringLiteral("Escape"));
+            const auto closed = waitUntil(QStringLiteral("%1 closed by Esc").arg(dialog),
+                [](const Snapshot &shown) { return shown.dialogs().isEmpty(); }, kQuickMs);
+            EXPECT_TRUE(closed);
+            if (!closed) {
+                // Away from every dialog, which all sit centred or on the left.
+                clickAt(latest().window().topRight() + QPoint(-10, 10));
+                ASSERT_TRUE(waitUntil(QStringLiteral("%1 closed by a click outside").arg(dialog),
+                    [](const Snapshot &shown) { return shown.dialogs().isEmpty(); }, kQuickMs));
+            }
+            EXPECT_TRUE(waitUntil(QStringLiteral("%1 ready again (no spinner)").arg(button), [&](const Snapshot &shown) {
+                const auto seen = shown.widget(button);
+                return seen && !seen->busy;
+            }, kQuickMs));
+        }
+    }
+}
+
+TEST_F(RealDisplay, SignOutAndInAgainAsksForTheOutletAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(openSignedIn());
+    ASSERT_TRUE(clickOn(QStringLiteral("signOutButton")));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the sign-out confirmation"), [](const Snapshot &shown) {
+        return shown.withText(QStringLiteral("Konfirmasi logout")) && shown.widget(QStringLiteral("alertButton1"));
+    }));
+    step(QStringLiteral("confirm"));
+    EXPECT_EQ(latest().text(QStringLiteral("alertButton1")), "Ya");
+    ASSERT_TRUE(clickOn(QStringLiteral("alertButton1")));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the login screen after \"Ya\""),
+        [](const Snapshot &shown) { return shown.page() == QLatin1String("loginPage"); }));
+    // The alert was a window of its own: without a window manager nobody
+    // hands the focus back to the main window when it goes.
+    ASSERT_NO_FATAL_FAILURE(focusMainWindow());
+    step(QStringLiteral("signed-out"));
+
+    ASSERT_NO_FATAL_FAILURE(signInWithKeyboard());
+    ASSERT_TRUE(waitUntil(QStringLiteral("the outlet picker again"),
+        [](const Snapshot &shown) { return shown.widget(QStringLiteral("chooseOutletButton0")).has_value(); }));
+    step(QStringLiteral("picker-again"));
+    const QString outlet = labelInside(latest(), QStringLiteral("outletRow0"));
+    ASSERT_NO_FATAL_FAILURE(chooseOutletByMouse(0));
+    EXPECT_TRUE(waitUntil(QStringLiteral("the outlet on the title bar"),
+        [&](const Snapshot &shown) { return shown.text(QStringLiteral("outletButton")) == outlet; }));
+}
+
+void RealDisplay::expectEveryPosControlOnScreen(QSize size)
+{
+    ASSERT_NO_FATAL_FAILURE(openSignedIn(size));
+    const QStringList controls { "menuButton", "posLogo", "outletButton", "reloadButton", "transactionsButton",
+        "customersButton", "inventoryButton", "printerSettingButton", "signOutButton", "openCatalogueButton",
+        kScanner, "customerDropDown", "orderTypeDropDown", "summaryTitle", "subtotalValue", "discountButton",
+        "serviceChargeLabel", "taxLabel", "totalValue", "clearCartButton", "payButton" };
+    const Snapshot shown = settle();
+    step(QStringLiteral("pos"));
+    const QRect screen = shown.screen();
+    const QRect window = shown.window();
+    EXPECT_EQ(screen.size(), size);
+    EXPECT_TRUE(screen.contains(window)) << "a " << window.width() << "x" << window.height() << " window at "
+                                         << window.x() << "," << window.y() << " on a " << screen.width() << "x"
+                                         << screen.height() << " screen";
+    QStringList hidden;
+    for (const QString &name : controls) {
+        const auto control = shown.widget(name);
+        if (!control)
+            hidden << name + QStringLiteral(" (not shown)");
+        else if (!QRect(QPoint(), window.size()).contains(control->rect) || control->shownRect != control->rect)
+            hidden << name + QStringLiteral(" (cut off by the window)");
+        else if (!screen.contains(control->global))
+            hidden << name + QStringLiteral(" (off the screen)");
+    }
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(RealDisplay, EveryPosControlIsOnA1366x768Screen)
+{
+    expectEveryPosControlOnScreen(QSize(1366, 768));
+}
+
+TEST_F(RealDisplay, EveryPosControlIsOnA1920x1080Screen)
+{
+    expectEveryPosControlOnScreen(QSize(1920, 1080));
+}
+
+TEST_F(RealDisplay, DarkModeKeepsTheDropDownsReadable)
+{
+    ASSERT_NO_FATAL_FAILURE(openSignedIn(QSize(1366, 768), true));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the POS screen settled"), [](const Snapshot &shown) {
+        return shown.dialogs().isEmpty() && shown.widget(QStringLiteral("orderTypeDropDown"));
+    }));
+    const Snapshot shown = settle();
+    const QString picture = step(QStringLiteral("pos-dark"));
+    for (const QString name : { "customerDropDown", "orderTypeDropDown" }) {
+        const auto box = shown.widget(name);
+        ASSERT_TRUE(box.has_value()) << name.toStdString();
+        // The chosen label or the hint; the border and the arrow left out.
+        expectReadable(picture, name, box->global.adjusted(8, 8, -48, -8));
+    }
+
+    ASSERT_TRUE(clickOn(QStringLiteral("orderTypeDropDown")));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the order types listed"),
+        [](const Snapshot &shown) { return shown.widget(QStringLiteral("dropDownList")).has_value(); }));
+    const Snapshot listed = settle();
+    const QString listPicture = step(QStringLiteral("order-types-open"));
+    const auto list = listed.widget(QStringLiteral("dropDownList"));
+    ASSERT_TRUE(list.has_value());
+    expectReadable(listPicture, QStringLiteral("the open list of order types"), list->global.adjusted(4, 4, -4, -4));
+    key(QStringLiteral("Escape"));
+}
+
+} // namespace
