@@ -21,7 +21,7 @@ void BM_AddScannedCodeToCart(benchmark::State &run)
     for (auto _ : run) {
         if (n % 40 == 0)
             state.setCartItemsState({});
-        const bool added = addScannedCodeToCart(state, codes[n++ % codes.size()]);
+        const AddToCart added = addScannedCodeToCart(state, codes[n++ % codes.size()]);
         recalculateTotals(state);
         benchmark::DoNotOptimize(added);
     }

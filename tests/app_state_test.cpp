@@ -1,3 +1,4 @@
+#include "actions/actions.h"
 #include "app_state.h"
 #include "store/csv_row.h"
 #include "support/store_fixture.h"
@@ -56,7 +57,6 @@ TEST_F(AppStateTest, EveryPersistedFieldSurvivesARestart)
         state->addToOrderTypeLists(OrderTypeStruct({ .label = "Take away", .id = 2 }));
         state->setItemLists(
             { ItemsStruct({ .sku = "007", .product = ProductsStruct({ .price = 15000 }) }) });
-        state->setCartServiceCharge(555);
         state->setCartOrderType(3);
         state->setCartOrderTypeLabel("Gojek");
         state->setCartDiscountAmount(-10);
@@ -83,7 +83,6 @@ TEST_F(AppStateTest, EveryPersistedFieldSurvivesARestart)
     ASSERT_EQ(state->itemLists().size(), 1);
     EXPECT_EQ(state->itemLists()[0].sku(), "007");
     EXPECT_EQ(state->itemLists()[0].product().price(), 15000);
-    EXPECT_EQ(state->cartServiceCharge(), 555);
     EXPECT_EQ(state->cartOrderType(), 3);
     EXPECT_EQ(state->cartOrderTypeLabel(), "Gojek");
     EXPECT_EQ(state->cartDiscountAmount(), -10);
@@ -94,6 +93,113 @@ TEST_F(AppStateTest, EveryPersistedFieldSurvivesARestart)
     EXPECT_EQ(state->authUser().firstName(), "Sari");
     EXPECT_EQ(state->outletLists()[0]["name"], "Dago, Bandung");
     EXPECT_EQ(state->cartTotal(), 0);
+}
+
+struct SaleTotals {
+    qint64 subtotal, discount, finalSubtotal, serviceCharge, tax, total;
+    bool operator==(const SaleTotals &) const = default;
+};
+
+SaleTotals totalsOf(const FFAppState &state)
+{
+    return { state.cartSubtotal(), state.cartDiscount(), state.cartFinalSubtotal(),
+        state.cartServiceCharge(), state.cartTax(), state.cartTotal() };
+}
+
+void PrintTo(const SaleTotals &t, std::ostream *out)
+{
+    *out << t.subtotal << "/" << t.discount << "/" << t.finalSubtotal << "/" << t.serviceCharge
+         << "/" << t.tax << "/" << t.total;
+}
+
+TEST_F(AppStateTest, TheSaleInProgressComesBackWholeAfterARestart)
+{
+    const ItemsStruct kopi({ .sku = "KPS-001",
+        .product
+        = ProductsStruct({ .id = "p1", .name = "Kopi \"Susu\", Aren", .orderType2Price = 22000 }),
+        .variant = VariantsStruct(
+            { .id = "v1", .name = "Besar", .orderType2Price = 25000, .cost = 9000 }) });
+    const ItemsStruct air(
+        { .sku = "AIR-001", .product = ProductsStruct({ .orderType2Price = 4000 }) });
+    const ItemsStruct roti(
+        { .sku = "RTB-001", .product = ProductsStruct({ .orderType2Price = 15000 }) });
+    QList<CartItemsStruct> lines;
+    SaleTotals totals {};
+    {
+        auto state = restart();
+        state->setCompany(CompanyStruct({ .tax = 11, .serviceCharge = 5 }));
+        state->setCartOrderType(2);
+        state->setCartOrderTypeLabel("Take Away");
+        state->setSelectedCustomer("k1");
+        state->setCartDiscountAmount(10);
+        state->setCartDiscountType("percentage");
+        state->setSelectedDiscount("3");
+        // Every way the lines change: add, raise, remove, recompute.
+        for (const ItemsStruct *item : { &kopi, &roti, &air, &kopi })
+            ASSERT_EQ(addItemToCart(*state, item->sku(), *item), AddToCart::Added);
+        state->removeAtIndexFromCartItemsState(1);
+        recalculateTotals(*state);
+        lines = state->CartItemsState();
+        totals = totalsOf(*state);
+        settle(*state);
+    }
+    ASSERT_EQ(lines.size(), 2);
+    // Kopi 2 x 25000 (its variant's column) and Air 4000: 54000, 10 % off,
+    // 5 % service charge and 11 % tax on 48600.
+    ASSERT_EQ(totals, (SaleTotals { 54000, 5400, 48600, 2430, 5346, 56376 }));
+    auto state = restart();
+    EXPECT_EQ(state->CartItemsState(), lines);
+    EXPECT_EQ(state->CartItemsState()[0].product().name(), "Kopi \"Susu\", Aren");
+    EXPECT_EQ(state->CartItemsState()[0].variant().name(), "Besar");
+    EXPECT_EQ(state->selectedCustomer(), "k1");
+    EXPECT_EQ(state->cartOrderType(), 2);
+    EXPECT_EQ(state->cartOrderTypeLabel(), "Take Away");
+    EXPECT_EQ(state->cartDiscountAmount(), 10);
+    EXPECT_EQ(state->cartDiscountType(), "percentage");
+    EXPECT_EQ(state->selectedDiscount(), "3");
+    EXPECT_EQ(totalsOf(*state), totals);
+}
+
+TEST_F(AppStateTest, RestoredTotalsAreWorkedOutFromTheRestoredLines)
+{
+    {
+        auto state = restart();
+        state->setCompany(CompanyStruct({ .tax = 10, .serviceCharge = 10 }));
+        state->setCartItemsState(
+            { CartItemsStruct({ .sku = "A", .qty = 3, .price = 1000, .subtotal = 3000 }) });
+        state->setCartServiceCharge(4760); // stale: from before the last change
+        settle(*state);
+    }
+    auto state = restart();
+    EXPECT_EQ(totalsOf(*state), (SaleTotals { 3000, 0, 3000, 300, 300, 3600 }));
+}
+
+TEST_F(AppStateTest, AnEmptiedCartStaysEmptyWithItsDiscountCleared)
+{
+    {
+        auto state = restart();
+        state->setCartItemsState({ CartItemsStruct({ .sku = "A", .qty = 1, .price = 500 }) });
+        state->setCartItemsState({});
+        settle(*state);
+    }
+    auto state = restart();
+    EXPECT_TRUE(state->CartItemsState().isEmpty());
+}
+
+TEST_F(AppStateTest, ALeftoverSaleWithoutItsLinesIsDroppedWhole)
+{
+    // What a version that kept the lines in memory only leaves behind.
+    seed({ { "ff_cartDiscountAmount", "5000" }, { "ff_cartDiscountType", "fixed" },
+        { "ff_cartServiceCharge", "4760" }, { "ff_company", R"({"service_charge":"5"})" } });
+    for (int run = 0; run < 2; ++run) {
+        auto state = restart();
+        EXPECT_TRUE(state->CartItemsState().isEmpty()) << run;
+        EXPECT_EQ(state->cartDiscountAmount(), 0) << run;
+        EXPECT_EQ(state->cartDiscountType(), "") << run;
+        EXPECT_EQ(totalsOf(*state), (SaleTotals {})) << run;
+        EXPECT_EQ(state->company().serviceCharge(), 5) << run;
+        settle(*state);
+    }
 }
 
 TEST_F(AppStateTest, UnreadableValuesKeepTheirDefaults)

@@ -290,6 +290,61 @@ TEST_F(ItemPicker, AFailedReloadKeepsTheLastGoodCatalogue)
     EXPECT_EQ(picker->rows()->rowCount(), good.size());
 }
 
+TEST_F(ItemPicker, AReloadEndingAfterTheDialogHasGoneStillReachesTheStore)
+{
+    state().setItemLists({ ItemsStruct({ .sku = "LAMA-1" }) });
+    auto *dialog = new FFDialogContent;
+    auto *model = new ModalListItemsModel;
+    QCoro::Task<LoadOutcome> reload = model->reloadCatalogue(QPointer<FFDialogContent>(dialog));
+    // Both gone before the reply: no event has been handled since the request.
+    delete model;
+    delete dialog;
+    const LoadOutcome outcome = run(std::move(reload));
+    EXPECT_EQ(outcome.unreadableRecords, 0);
+    EXPECT_EQ(state().findItemBySku("LAMA-1"), nullptr);
+    EXPECT_NE(state().findItemBySku("KPS-001"), nullptr);
+    run(state().secureStorage->flush());
+    const auto stored = run(state().secureStorage->read(QStringLiteral("ff_itemLists")));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->contains("KPS-001"));
+    EXPECT_FALSE(stored->contains("LAMA-1"));
+}
+
+TEST_F(ItemPicker, PickingAtOnceStillLetsTheReloadReachTheScanner)
+{
+    state().setCartItemsState({});
+    state().setCartOrderType(0);
+    const ItemsStruct stale({ .sku = "KPS-001", .product = ProductsStruct({ .price = 1 }) });
+    state().setItemLists({ stale });
+    auto *picker = open<ModalListItemsWidget>(QSize(960, 500));
+    clickNamed(picker, "addToCartButton0");
+    ASSERT_TRUE(spinUntil([&] { return !dialogOpen(); }));
+    ASSERT_EQ(state().CartItemsState().size(), 1);
+    EXPECT_TRUE(spinUntil([&] { return state().itemLists().size() > 1; }, 15000))
+        << "the reload was lost with the dialog";
+    EXPECT_NE(state().findItemBySku("AIR-001"), nullptr);
+}
+
+TEST_F(ItemPicker, AnItemWithoutAPriceForTheOrderTypeIsRefusedAndTheDialogStays)
+{
+    state().setCartItemsState({});
+    state().setCartOrderType(4);
+    auto *picker = openLoaded();
+    QList<ItemsStruct> items = state().itemLists();
+    items.prepend(ItemsStruct(
+        { .sku = "BARU-1", .product = ProductsStruct({ .name = "Baru", .price = 5000 }) }));
+    state().setItemLists(items);
+    search(picker, "skuSearchField", "BARU-1");
+    ASSERT_EQ(shownSkus(picker), QStringList("BARU-1"));
+    clickNamed(picker, "addToCartButton0");
+    QLabel *message = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (message = window.findChild<QLabel *>("snackBar")); }));
+    EXPECT_EQ(message->text(), "Harga belum diatur untuk tipe pesanan ini");
+    EXPECT_TRUE(dialogOpen());
+    EXPECT_TRUE(state().CartItemsState().isEmpty());
+    state().setCartOrderType(0);
+}
+
 TEST_F(ItemPicker, AProductWithoutImageShowsTheErrorImage)
 {
     auto *picker = openLoaded();

@@ -4,8 +4,10 @@
 #include "app_state.h"
 #include "ff/ff_dialog.h"
 #include "modal_dialog/modal_discount/modal_discount_model.h"
+#include "modal_dialog/modal_list_items/catalogue_load.h"
 #include "modal_dialog/modal_list_items/item_list_entries.h"
 #include "modal_dialog/modal_list_items/modal_list_items_model.h"
+#include "support/store_fixture.h"
 #include "support/test_support.h"
 
 #include <QSignalSpy>
@@ -110,27 +112,76 @@ TEST(CatalogueReply, KeepsObjectsInOrderAndDropsOtherElements)
         = { { "data", Json::array({ { { "sku", "B" } }, 7, nullptr, { { "sku", "A" } } }) } };
     const auto items = itemsFromBody(body);
     ASSERT_TRUE(items);
-    ASSERT_EQ(items->size(), 2);
-    EXPECT_EQ(items->at(0).sku(), "B");
-    EXPECT_EQ(items->at(1).sku(), "A");
-    EXPECT_EQ(itemsFromBody({ { "data", Json::array() } }), QList<ItemsStruct>());
-    EXPECT_EQ(itemsFromBody({ { "errors", Json::array() } }), std::nullopt);
-    EXPECT_THROW(itemsFromBody({ { "data", Json::array({ { { "sku", 5 } } }) } }), RecordReadError);
+    ASSERT_EQ(items->records.size(), 2);
+    EXPECT_EQ(items->records.at(0).sku(), "B");
+    EXPECT_EQ(items->records.at(1).sku(), "A");
+    EXPECT_EQ(items->unreadable, 0);
+    EXPECT_TRUE(itemsFromBody({ { "data", Json::array() } })->records.isEmpty());
+    EXPECT_FALSE(itemsFromBody({ { "errors", Json::array() } }));
 }
 
-TEST(CatalogueReply, ReadInTheBackgroundGivesTheSameRecordsOrNoneWhenUnreadable)
+TEST(CatalogueReply, KeepsTheReadableItemsAndCountsTheOthers)
 {
-    const Json good = { { "data", Json::array({ { { "sku", "A" } }, { { "sku", "B" } } }) } };
-    auto reading = itemsFromBodyInBackground(good);
-    reading.waitForFinished();
-    EXPECT_EQ(reading.result(), itemsFromBody(good));
-
-    const Json bad = { { "data",
-        Json::array({ { { "sku", "A" }, { "product", { { "price", "mahal" } } } } }) } };
-    auto failing = itemsFromBodyInBackground(bad);
-    failing.waitForFinished();
-    EXPECT_EQ(failing.result(), std::nullopt);
+    LogCapture log;
+    const Json body = { { "data",
+        Json::array({ { { "sku", "A" } }, { { "sku", 5 } },
+            { { "sku", "B" }, { "product", { { "price", "mahal" } } } }, { { "sku", "C" } } }) } };
+    const auto items = itemsFromBody(body);
+    ASSERT_TRUE(items);
+    QStringList skus;
+    for (const ItemsStruct &item : items->records)
+        skus << item.sku();
+    EXPECT_EQ(skus, (QStringList { "A", "C" }));
+    EXPECT_EQ(items->unreadable, 2);
+    EXPECT_EQ(log.count("could not be read"), 2);
+    EXPECT_EQ(log.count("mahal"), 0) << "values stay out of the log";
 }
+
+TEST(CatalogueReply, ReadInTheBackgroundGivesTheSameRecords)
+{
+    const Json body = { { "data", Json::array({ { { "sku", "A" } }, { { "sku", 5 } } }) } };
+    auto reading = itemsFromBodyInBackground(body);
+    reading.waitForFinished();
+    ASSERT_TRUE(reading.result());
+    const auto direct = itemsFromBody(body);
+    EXPECT_EQ(reading.result()->records, direct->records);
+    EXPECT_EQ(reading.result()->unreadable, 1);
+}
+
+struct Unreadable {
+    const char *name;
+    QList<LoadOutcome> outcomes;
+    std::optional<QString> message;
+};
+
+void PrintTo(const Unreadable &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class UnreadableMessage : public ::testing::TestWithParam<Unreadable> { };
+
+TEST_P(UnreadableMessage, NamesWhatCouldNotBeReadInOneLine)
+{
+    EXPECT_EQ(unreadableMessage(GetParam().outcomes), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadableMessage,
+    ::testing::Values(
+        Unreadable { "AllRead", { { LoadedData::Catalogue, 0 }, { LoadedData::Customers, 0 } },
+            std::nullopt },
+        Unreadable { "Catalogue", { { LoadedData::Catalogue, 3 } }, "Data katalog tidak terbaca" },
+        Unreadable { "Customers", { { LoadedData::Customers, 1 }, { LoadedData::Company, 0 } },
+            "Data pelanggan tidak terbaca" },
+        Unreadable { "Company", { { LoadedData::Company, 1 } }, "Data perusahaan tidak terbaca" },
+        Unreadable { "Two", { { LoadedData::Customers, 1 }, { LoadedData::Catalogue, 2 } },
+            "Data pelanggan dan katalog tidak terbaca" },
+        Unreadable { "Three",
+            { { LoadedData::Customers, 1 }, { LoadedData::Company, 1 },
+                { LoadedData::Catalogue, 1 } },
+            "Data pelanggan, perusahaan dan katalog tidak terbaca" },
+        Unreadable { "None", {}, std::nullopt }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct Amount {
     const char *name;

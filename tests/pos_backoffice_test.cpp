@@ -35,6 +35,7 @@ protected:
         state.setOutletActiveName(withStoredOutlet ? QStringLiteral("Outlet Pusat") : QString());
         state.setCartItemsState({});
         state.setCartOrderType(0);
+        state.setSelectedCustomer(QString());
         state.setCartDiscount(0);
         state.setCartDiscountAmount(0);
         state.setCartDiscountType(QString());
@@ -83,6 +84,17 @@ protected:
     bool waitForLoads()
     {
         return spinUntil([] { return FFAppState::instance().orderTypeLists().size() == 6; }, 10000);
+    }
+    // Waits until the opening's catalogue load has ended.
+    bool waitForCatalogue()
+    {
+        return spinUntil(
+            [this] { return pos() && pos()->model().itemsResponse.has_value(); }, 15000);
+    }
+    QString shownMessage() const
+    {
+        auto *message = app->findChild<QLabel *>("snackBar");
+        return message ? message->text() : QString();
     }
 };
 
@@ -189,6 +201,119 @@ TEST_F(Pos, UnknownCodesSayTidakAdaAndLeaveTheCart)
     EXPECT_EQ(cart()[0].qty(), 1);
 }
 
+TEST_F(Pos, AStrayEnterChangesNothingAndSaysNothing)
+{
+    openPos();
+    ASSERT_TRUE(waitForLoads());
+    ASSERT_TRUE(waitForCatalogue());
+    // An item without a SKU is what an empty code used to find.
+    QList<ItemsStruct> items = FFAppState::instance().itemLists();
+    items.prepend(
+        ItemsStruct({ .product = ProductsStruct({ .name = "Tanpa SKU", .price = 700 }) }));
+    FFAppState::instance().setItemLists(items);
+    scan("KPS-001");
+    const QList<CartItemsStruct> before = cart();
+    const QString total = summary("total");
+    delete app->findChild<QLabel *>("snackBar");
+    int notifications = 0;
+    QObject::connect(
+        &FFAppState::instance(), &FFAppState::changed, scanner(), [&] { ++notifications; });
+    for (const QString code : { "", "   " })
+        scan(code);
+    EXPECT_EQ(cart(), before);
+    EXPECT_EQ(summary("total"), total);
+    EXPECT_EQ(shownMessage(), "");
+    EXPECT_EQ(notifications, 0) << "no recalculation for a blank code";
+    EXPECT_TRUE(scanner()->text().isEmpty());
+    EXPECT_TRUE(scanner()->hasFocus());
+}
+
+TEST_F(Pos, ANewTillScansWithoutOpeningTheCatalogue)
+{
+    storeSignIn(demoToken());
+    FFAppState &state = FFAppState::instance();
+    state.setOutletActive(demoOutlet());
+    state.setItemLists({});
+    state.setCartItemsState({});
+    state.setCartOrderType(0);
+    startApp();
+    ASSERT_TRUE(waitForPage("posPage"));
+    ASSERT_TRUE(waitForCatalogue());
+    EXPECT_EQ(pos()->model().itemsResponse->statusCode, 200);
+    EXPECT_EQ(named<QWidget>("modalListItems"), nullptr) << "the picker was never opened";
+    scan("KPS-001");
+    ASSERT_EQ(cart().size(), 1);
+    EXPECT_EQ(cart()[0].sku(), "KPS-001");
+    EXPECT_EQ(shownMessage(), "");
+}
+
+TEST_F(Pos, AFailedOpeningCatalogueLoadKeepsTheStoredCatalogue)
+{
+    const QString realUrl = backOfficeSettings().baseUrl;
+    storeSignIn(demoToken());
+    FFAppState &state = FFAppState::instance();
+    state.setOutletActive(demoOutlet());
+    state.setCartItemsState({});
+    const QList<ItemsStruct> stored { ItemsStruct(
+        { .sku = "SIMPAN-1", .product = ProductsStruct({ .price = 1 }) }) };
+    state.setItemLists(stored);
+    backOfficeSettings().baseUrl = QStringLiteral("http://127.0.0.1:9");
+    startApp();
+    ASSERT_TRUE(waitForPage("posPage"));
+    const bool ended = waitForCatalogue();
+    backOfficeSettings().baseUrl = realUrl;
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(pos()->model().itemsResponse->statusCode, -1);
+    EXPECT_EQ(state.itemLists(), stored);
+    scan("SIMPAN-1");
+    EXPECT_EQ(cart().size(), 1);
+}
+
+TEST_F(Pos, AnItemWithoutAPriceForTheOrderTypeIsRefused)
+{
+    openPos();
+    ASSERT_TRUE(waitForLoads());
+    ASSERT_TRUE(waitForCatalogue());
+    FFAppState::instance().setCartOrderType(3);
+    QList<ItemsStruct> items = FFAppState::instance().itemLists();
+    items << ItemsStruct({ .sku = "BARU-1", .product = ProductsStruct({ .price = 5000 }) })
+          << ItemsStruct(
+                 { .sku = "GRATIS-1", .product = ProductsStruct({ .orderType3Price = 0 }) });
+    FFAppState::instance().setItemLists(items);
+    scan("BARU-1");
+    EXPECT_TRUE(cart().isEmpty());
+    EXPECT_EQ(shownMessage(), "Harga belum diatur untuk tipe pesanan ini");
+    scan("GRATIS-1"); // an explicit 0 is a price
+    ASSERT_EQ(cart().size(), 1);
+    EXPECT_EQ(cart()[0].price(), 0);
+}
+
+TEST_F(Pos, TheDropDownsStartOnTheSaleTheStoreKeeps)
+{
+    const auto customers = run(DirectusDevGroup::getCustomersCall.call(
+        QStringLiteral("filter[deleted][_eq]=false"), demoToken()));
+    const auto id = customers.get("$.data[0].id");
+    const auto name = customers.get("$.data[0].name");
+    ASSERT_TRUE(id && name);
+    storeSignIn(demoToken());
+    FFAppState &state = FFAppState::instance();
+    state.setOutletActive(demoOutlet());
+    state.setSelectedCustomer(jsonText(&*id));
+    state.setCartOrderType(3);
+    state.setCartItemsState(
+        { CartItemsStruct({ .sku = "KPS-001", .qty = 2, .price = 26500, .subtotal = 53000 }) });
+    startApp();
+    ASSERT_TRUE(waitForPage("posPage"));
+    ASSERT_TRUE(waitForLoads());
+    auto *customer = named<FFDropDown>("customerDropDown");
+    auto *orderType = named<FFDropDown>("orderTypeDropDown");
+    EXPECT_TRUE(spinUntil([&] { return customer->shownText() == jsonText(&*name); }))
+        << customer->shownText().toStdString();
+    EXPECT_EQ(orderType->shownText(), "GoFood");
+    EXPECT_EQ(state.cartOrderType(), 3);
+    EXPECT_EQ(cart().size(), 1) << "opening the screen keeps the sale";
+}
+
 TEST_F(Pos, TotalsFollowThePricingRules)
 {
     openPos();
@@ -291,6 +416,7 @@ TEST_F(Pos, ClearKeranjangEmptiesTheCartAndResetsTheDiscount)
     FFAppState &state = FFAppState::instance();
     state.setCartDiscountAmount(10);
     state.setCartDiscountType("percentage");
+    state.setSelectedDiscount("1");
     run(recalculateAllGlobal());
     click("clearCartButton");
     ASSERT_TRUE(spinUntil([&] { return cart().isEmpty(); }));
@@ -298,6 +424,7 @@ TEST_F(Pos, ClearKeranjangEmptiesTheCartAndResetsTheDiscount)
     EXPECT_EQ(summary("total"), "Rp0");
     EXPECT_EQ(state.cartDiscountType(), "");
     EXPECT_EQ(state.cartDiscountAmount(), 0);
+    EXPECT_EQ(state.selectedDiscount(), "") << "the discount goes whole, its id too";
 }
 
 TEST_F(Pos, DeletingTheMiddleLineKeepsTheOthers)

@@ -115,13 +115,13 @@ TEST_F(CartTest, ScanningTheSameSkuRaisesOneLine)
         ItemsStruct({ .sku = "A1", .product = product(1) }),
         ItemsStruct({ .sku = "B2",
             .product = product(5000),
-            .variant = VariantsStruct({ .id = "v", .price = 6000 }) }) });
+            .variant = VariantsStruct({ .id = "v", .price = 6000, .orderType2Price = 6500 }) }) });
     state.setCartOrderType(2);
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(addScannedCodeToCart(state, "A1"));
-    ASSERT_TRUE(addScannedCodeToCart(state, "B2"));
-    EXPECT_FALSE(addScannedCodeToCart(state, "a1"));
-    EXPECT_FALSE(addScannedCodeToCart(state, "A1 "));
+        ASSERT_EQ(addScannedCodeToCart(state, "A1"), AddToCart::Added);
+    ASSERT_EQ(addScannedCodeToCart(state, "B2"), AddToCart::Added);
+    EXPECT_EQ(addScannedCodeToCart(state, "a1"), AddToCart::NotFound);
+    EXPECT_EQ(addScannedCodeToCart(state, "A1 "), AddToCart::NotFound);
     const auto &lines = state.CartItemsState();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].qty(), 3);
@@ -129,19 +129,121 @@ TEST_F(CartTest, ScanningTheSameSkuRaisesOneLine)
     EXPECT_EQ(lines[0].subtotal(), 51000);
     EXPECT_EQ(lines[0].cost(), 4000);
     EXPECT_FALSE(lines[0].hasVariant());
-    EXPECT_EQ(lines[1].price(), 0); // the variant prices it, and it has no order type 2 column
+    EXPECT_EQ(lines[1].price(), 6500); // the variant's order type 2 column
     EXPECT_EQ(lines[1].variant().id(), "v");
 }
 
-TEST_F(CartTest, ItemWithoutSkuMatchesTheEmptyCode)
+TEST_F(CartTest, BlankCodesDoNothingEvenWithAnItemWithoutSku)
 {
-    state.setItemLists({ ItemsStruct({ .product = product(700) }) });
-    ASSERT_TRUE(addScannedCodeToCart(state, ""));
-    ASSERT_TRUE(addScannedCodeToCart(state, ""));
+    state.setItemLists({ ItemsStruct({ .product = product(700) }),
+        ItemsStruct({ .sku = " ", .product = product(800) }) });
+    for (const QString code : { "", " ", "\t", "  \r\n" })
+        EXPECT_EQ(addScannedCodeToCart(state, code), AddToCart::BlankCode) << code.toStdString();
+    EXPECT_TRUE(state.CartItemsState().isEmpty());
+    EXPECT_EQ(addToCartMessage(AddToCart::BlankCode), std::nullopt);
+}
+
+struct MissingPrice {
+    const char *name;
+    ItemsStruct item;
+    qint64 orderType;
+    std::optional<qint64> price; // none: refused
+};
+
+void PrintTo(const MissingPrice &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class PriceForOrderType : public CartTest, public ::testing::WithParamInterface<MissingPrice> { };
+
+TEST_P(PriceForOrderType, AnUnsetPriceIsRefusedAndZeroIsAPrice)
+{
+    const MissingPrice &c = GetParam();
+    state.setItemLists({ c.item });
+    state.setCartOrderType(c.orderType);
+    EXPECT_EQ(orderTypePrice(c.item, c.orderType), c.price);
+    const AddToCart result = addScannedCodeToCart(state, "K");
+    if (!c.price) {
+        EXPECT_EQ(result, AddToCart::NoPrice);
+        EXPECT_TRUE(state.CartItemsState().isEmpty());
+        return;
+    }
+    ASSERT_EQ(result, AddToCart::Added);
+    ASSERT_EQ(state.CartItemsState().size(), 1);
+    EXPECT_EQ(state.CartItemsState()[0].price(), *c.price);
+}
+
+const VariantsStruct kVariantWithType1({ .id = "v", .orderType1Price = 9000 });
+
+INSTANTIATE_TEST_SUITE_P(Cases, PriceForOrderType,
+    ::testing::Values(MissingPrice { "ProductColumnSet",
+                          ItemsStruct({ .sku = "K", .product = product(10, 12) }), 2, 12 },
+        MissingPrice { "ProductColumnUnset", ItemsStruct({ .sku = "K", .product = product(10) }), 2,
+            std::nullopt },
+        MissingPrice {
+            "PlainPriceForTypeNone", ItemsStruct({ .sku = "K", .product = product(10) }), 0, 10 },
+        MissingPrice { "PlainPriceUnset", ItemsStruct({ .sku = "K", .product = ProductsStruct() }),
+            0, std::nullopt },
+        MissingPrice { "ExplicitZero",
+            ItemsStruct({ .sku = "K", .product = ProductsStruct({ .orderType3Price = 0 }) }), 3,
+            0 },
+        // The variant prices the item: the product's column does not stand in.
+        MissingPrice { "VariantColumnUnset",
+            ItemsStruct({ .sku = "K", .product = product(10, 12), .variant = kVariantWithType1 }),
+            2, std::nullopt },
+        MissingPrice { "VariantColumnSet",
+            ItemsStruct({ .sku = "K", .product = product(10), .variant = kVariantWithType1 }), 1,
+            9000 },
+        MissingPrice { "NoItemAtAll", ItemsStruct({ .sku = "K" }), 4, std::nullopt }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CartTest, AKnownLineIsRaisedAtItsOwnPriceEvenWhenTheCatalogueLostIt)
+{
+    state.setItemLists({ ItemsStruct({ .sku = "K", .product = product(10, 12) }) });
+    state.setCartOrderType(2);
+    ASSERT_EQ(addScannedCodeToCart(state, "K"), AddToCart::Added);
+    state.setItemLists({ ItemsStruct({ .sku = "K", .product = product(10) }) });
+    EXPECT_EQ(addScannedCodeToCart(state, "K"), AddToCart::Added);
     ASSERT_EQ(state.CartItemsState().size(), 1);
     EXPECT_EQ(state.CartItemsState()[0].qty(), 2);
-    EXPECT_EQ(state.CartItemsState()[0].sku(), "");
+    EXPECT_EQ(state.CartItemsState()[0].subtotal(), 24);
 }
+
+TEST(AddToCartMessage, TellsTheCashierWhyNothingWasAdded)
+{
+    EXPECT_EQ(addToCartMessage(AddToCart::NotFound), "Tidak ada");
+    EXPECT_EQ(addToCartMessage(AddToCart::NoPrice), "Harga belum diatur untuk tipe pesanan ini");
+    EXPECT_EQ(addToCartMessage(AddToCart::Added), std::nullopt);
+}
+
+struct LabelCase {
+    const char *name;
+    std::optional<Json> value;
+    std::optional<QString> label;
+};
+
+void PrintTo(const LabelCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class OrderTypeLabel : public ::testing::TestWithParam<LabelCase> { };
+
+TEST_P(OrderTypeLabel, OnlyNamedTypesAreOffered)
+{
+    const auto &value = GetParam().value;
+    EXPECT_EQ(offeredOrderTypeLabel(value ? &*value : nullptr), GetParam().label);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OrderTypeLabel,
+    ::testing::Values(LabelCase { "Named", Json("GoFood"), "GoFood" },
+        LabelCase { "Absent", std::nullopt, std::nullopt },
+        LabelCase { "Null", Json(nullptr), std::nullopt },
+        LabelCase { "Empty", Json(""), std::nullopt },
+        LabelCase { "Blank", Json("  "), std::nullopt },
+        LabelCase { "NumberInItsTextForm", Json(3), "3" }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CartTest, RemovingTheLastLine)
 {

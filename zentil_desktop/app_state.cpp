@@ -1,5 +1,6 @@
 #include "app_state.h"
 
+#include "ff/custom_functions.h"
 #include "store/persisted_values.h"
 #include "store/secure_storage.h"
 
@@ -40,6 +41,7 @@ private:
 namespace {
 
 const char *const kItemListsKey = "ff_itemLists";
+const char *const kCartKey = "ff_CartItemsState";
 constexpr int kItemListsRestoreDelayMs = 200;
 
 // Runs one restore step; a failing step leaves its field at the default.
@@ -111,6 +113,9 @@ QCoro::Task<> FFAppState::initializePersistedState(std::shared_ptr<EncryptedStor
         QStringLiteral("ff_printerSetName"),
         QStringLiteral("ff_authUser"),
         QStringLiteral("ff_outletLists"),
+        QString::fromLatin1(kCartKey),
+        QStringLiteral("ff_selectedCustomer"),
+        QStringLiteral("ff_selectedDiscount"),
     };
     // The small fields are read in one trip; the catalogue, by far the largest
     // value, is read and decoded after them, while the splash shows.
@@ -155,7 +160,37 @@ QCoro::Task<> FFAppState::initializePersistedState(std::shared_ptr<EncryptedStor
     });
     guarded(
         [&] { assignIfNotEmpty(outletLists_, persisted::decodeJsonList(text("ff_outletLists"))); });
+    restoreSale(text);
     scheduleItemListsRestore();
+}
+
+// After the fields the totals depend on (discount, company) are restored.
+void FFAppState::restoreSale(const std::function<std::optional<QString>(const char *)> &text)
+{
+    const std::optional<QString> storedCart = text(kCartKey);
+    if (!storedCart) {
+        // Left by a version that kept the lines in memory only: they are
+        // gone, so the rest of that sale goes too instead of applying its
+        // discount to the next one.
+        setCartItemsState({});
+        setCartDiscountAmount(0);
+        setCartDiscountType(QString());
+        setSelectedDiscount(QString());
+    }
+    guarded([&] {
+        assignIfNotEmpty(CartItemsState_, persisted::decodeRecordList<CartItemsStruct>(storedCart));
+    });
+    guarded([&] { assignIfPresent(selectedCustomer_, text("ff_selectedCustomer")); });
+    guarded([&] { assignIfPresent(selectedDiscount_, text("ff_selectedDiscount")); });
+    // Worked out again rather than stored: they then always match the lines.
+    const CartTotals totals
+        = cartTotals(CartItemsState_, cartDiscountAmount_, cartDiscountType_, company_);
+    cartSubtotal_ = totals.subtotal;
+    cartDiscount_ = totals.discount;
+    cartFinalSubtotal_ = totals.finalSubtotal;
+    cartServiceCharge_ = totals.serviceCharge;
+    cartTax_ = totals.tax;
+    cartTotal_ = totals.total;
 }
 
 void FFAppState::scheduleItemListsRestore()
@@ -201,17 +236,33 @@ void FFAppState::adoptDecodedItemLists() const
 
 // --- cart -----------------------------------------------------------------
 
+void FFAppState::setCartItemsState(QList<CartItemsStruct> value)
+{
+    CartItemsState_ = std::move(value);
+    persistCart();
+}
+
+void FFAppState::addToCartItemsState(CartItemsStruct line)
+{
+    CartItemsState_.append(std::move(line));
+    persistCart();
+}
+
 void FFAppState::removeAtIndexFromCartItemsState(qsizetype index)
 {
-    if (index >= 0 && index < CartItemsState_.size())
-        CartItemsState_.removeAt(index);
+    if (index < 0 || index >= CartItemsState_.size())
+        return;
+    CartItemsState_.removeAt(index);
+    persistCart();
 }
 
 void FFAppState::updateCartItemsStateAtIndex(
     qsizetype index, const std::function<CartItemsStruct(CartItemsStruct)> &change)
 {
-    if (index >= 0 && index < CartItemsState_.size())
-        CartItemsState_[index] = change(CartItemsState_[index]);
+    if (index < 0 || index >= CartItemsState_.size())
+        return;
+    CartItemsState_[index] = change(CartItemsState_[index]);
+    persistCart();
 }
 
 // --- write-through ----------------------------------------------------------
@@ -253,6 +304,11 @@ template <Record R> std::function<QString()> asRecordList(const QList<R> &list)
 }
 
 } // namespace
+
+void FFAppState::persistCart()
+{
+    persist(kCartKey, asRecordList(CartItemsState_));
+}
 
 void FFAppState::setAuthUserId(QString value)
 {
@@ -429,6 +485,18 @@ void FFAppState::setPrinterSetName(QString value)
 {
     printerSetName_ = std::move(value);
     persist("ff_printerSetName", asText(printerSetName_));
+}
+
+void FFAppState::setSelectedCustomer(QString value)
+{
+    selectedCustomer_ = std::move(value);
+    persist("ff_selectedCustomer", asText(selectedCustomer_));
+}
+
+void FFAppState::setSelectedDiscount(QString value)
+{
+    selectedDiscount_ = std::move(value);
+    persist("ff_selectedDiscount", asText(selectedDiscount_));
 }
 
 void FFAppState::setAuthUser(UserStruct value)

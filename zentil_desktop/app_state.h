@@ -45,10 +45,11 @@ public:
 
     std::shared_ptr<EncryptedStore> secureStorage;
 
-    // 1
+    // 1. Persisted with the customer, order type and discount, so that a till
+    // restarted mid-sale comes back with the whole sale, not half of it.
     const QList<CartItemsStruct> &CartItemsState() const { return CartItemsState_; }
-    void setCartItemsState(QList<CartItemsStruct> value) { CartItemsState_ = std::move(value); }
-    void addToCartItemsState(CartItemsStruct line) { CartItemsState_.append(std::move(line)); }
+    void setCartItemsState(QList<CartItemsStruct> value);
+    void addToCartItemsState(CartItemsStruct line);
     void removeAtIndexFromCartItemsState(qsizetype index);
     void updateCartItemsStateAtIndex(
         qsizetype index, const std::function<CartItemsStruct(CartItemsStruct)> &change);
@@ -123,9 +124,9 @@ public:
     QString orderNote() const { return orderNote_; }
     void setOrderNote(QString value) { orderNote_ = std::move(value); }
     QString selectedCustomer() const { return selectedCustomer_; }
-    void setSelectedCustomer(QString value) { selectedCustomer_ = std::move(value); }
+    void setSelectedCustomer(QString value);
     QString selectedDiscount() const { return selectedDiscount_; }
-    void setSelectedDiscount(QString value) { selectedDiscount_ = std::move(value); }
+    void setSelectedDiscount(QString value);
     qint64 cartChange() const { return cartChange_; }
     void setCartChange(qint64 value) { cartChange_ = value; }
     // 31-32
@@ -158,6 +159,8 @@ private:
     // Queues the write of a value encoded behind the queue, off this thread.
     void persist(const char *key, std::function<QString()> encode);
     void forget(const char *key);
+    void persistCart();
+    void restoreSale(const std::function<std::optional<QString>(const char *)> &text);
     void scheduleItemListsRestore();
     void startItemListsRestore() const;
     void adoptDecodedItemLists() const;

@@ -5,21 +5,16 @@
 
 void recalculateTotals(FFAppState &state)
 {
-    state.update([&] { state.setCartSubtotal(recalculateSubtotal(state.CartItemsState())); });
+    const CartTotals totals = cartTotals(state.CartItemsState(), state.cartDiscountAmount(),
+        state.cartDiscountType(), state.company());
+    state.update([&] { state.setCartSubtotal(totals.subtotal); });
+    state.update([&] { state.setCartDiscount(totals.discount); });
     state.update([&] {
-        state.setCartDiscount(recalculateDiscount(
-            state.cartSubtotal(), state.cartDiscountAmount(), state.cartDiscountType()));
+        state.setCartFinalSubtotal(totals.finalSubtotal);
+        state.setCartServiceCharge(totals.serviceCharge);
     });
-    state.update([&] {
-        state.setCartFinalSubtotal(state.cartSubtotal() - state.cartDiscount());
-        state.setCartServiceCharge(
-            percentOf(state.cartFinalSubtotal(), state.company().serviceCharge()));
-    });
-    state.update(
-        [&] { state.setCartTax(percentOf(state.cartFinalSubtotal(), state.company().tax())); });
-    state.update([&] {
-        state.setCartTotal(state.cartFinalSubtotal() + state.cartTax() + state.cartServiceCharge());
-    });
+    state.update([&] { state.setCartTax(totals.tax); });
+    state.update([&] { state.setCartTotal(totals.total); });
 }
 
 QCoro::Task<> recalculateAllGlobal()
@@ -28,26 +23,47 @@ QCoro::Task<> recalculateAllGlobal()
     co_return;
 }
 
-void addItemToCart(FFAppState &state, const QString &sku, const ItemsStruct &item)
+std::optional<QString> addToCartMessage(AddToCart result)
+{
+    switch (result) {
+    case AddToCart::NotFound:
+        return QStringLiteral("Tidak ada");
+    case AddToCart::NoPrice:
+        return QStringLiteral("Harga belum diatur untuk tipe pesanan ini");
+    case AddToCart::Added:
+    case AddToCart::BlankCode:
+        break;
+    }
+    return std::nullopt;
+}
+
+AddToCart addItemToCart(FFAppState &state, const QString &sku, const ItemsStruct &item)
 {
     if (const auto index = getCartIndex(state.CartItemsState(), sku)) {
+        // The line keeps the price it was made with.
         state.updateCartItemsStateAtIndex(*index, [](CartItemsStruct line) {
             line.incrementQty();
             return line;
         });
     } else {
+        // An unset price is not a free item: ringing it up at 0 would go unnoticed.
+        if (!orderTypePrice(item, state.cartOrderType()))
+            return AddToCart::NoPrice;
         state.addToCartItemsState(newCartLine(item, state.cartOrderType()));
     }
     state.setCartItemsState(recalculateCart(state.CartItemsState()));
+    return AddToCart::Added;
 }
 
-bool addScannedCodeToCart(FFAppState &state, const QString &code)
+AddToCart addScannedCodeToCart(FFAppState &state, const QString &code)
 {
+    // Blank is tested on a trimmed copy only: a real code is matched as typed.
+    if (code.trimmed().isEmpty())
+        return AddToCart::BlankCode;
     const ItemsStruct *item = state.findItemBySku(code);
     if (!item)
-        return false;
-    addItemToCart(state, code, *item);
-    return true;
+        return AddToCart::NotFound;
+    return addItemToCart(state, code, *item);
 }
 
 OrderDocumentInputs orderDocumentInputs(const FFAppState &state)

@@ -13,21 +13,22 @@ template <typename Use> auto withPricingRecord(const ItemsStruct &item, Use use)
     return use(item.product());
 }
 
-template <typename R> qint64 priceColumn(const R &record, qint64 orderType)
+template <typename R> std::optional<qint64> priceColumn(const R &record, qint64 orderType)
 {
+    const auto &fields = record.fields();
     switch (orderType) {
     case 1:
-        return record.orderType1Price();
+        return fields.orderType1Price;
     case 2:
-        return record.orderType2Price();
+        return fields.orderType2Price;
     case 3:
-        return record.orderType3Price();
+        return fields.orderType3Price;
     case 4:
-        return record.orderType4Price();
+        return fields.orderType4Price;
     case 5:
-        return record.orderType5Price();
+        return fields.orderType5Price;
     default:
-        return record.price();
+        return fields.price;
     }
 }
 
@@ -47,9 +48,14 @@ const CustomersStruct *findCustomer(const QList<CustomersStruct> &customers, con
 
 } // namespace
 
-qint64 getPriceType(const ItemsStruct &item, qint64 orderType)
+std::optional<qint64> orderTypePrice(const ItemsStruct &item, qint64 orderType)
 {
     return withPricingRecord(item, [&](const auto &r) { return priceColumn(r, orderType); });
+}
+
+qint64 getPriceType(const ItemsStruct &item, qint64 orderType)
+{
+    return orderTypePrice(item, orderType).value_or(0);
 }
 
 qint64 getCostItem(const ItemsStruct &item)
@@ -92,6 +98,29 @@ qint64 recalculateDiscount(qint64 subtotal, qint64 amount, const std::optional<Q
     if (type == QLatin1String("percentage") || type == QLatin1String("percentange"))
         return percentOf(subtotal, amount);
     return amount;
+}
+
+CartTotals cartTotals(const QList<CartItemsStruct> &lines, qint64 discountAmount,
+    const QString &discountType, const CompanyStruct &company)
+{
+    CartTotals t;
+    t.subtotal = recalculateSubtotal(lines);
+    t.discount = recalculateDiscount(t.subtotal, discountAmount, discountType);
+    t.finalSubtotal = t.subtotal - t.discount;
+    t.serviceCharge = percentOf(t.finalSubtotal, company.serviceCharge());
+    t.tax = percentOf(t.finalSubtotal, company.tax());
+    t.total = t.finalSubtotal + t.tax + t.serviceCharge;
+    return t;
+}
+
+std::optional<QString> offeredOrderTypeLabel(const Json *value)
+{
+    if (!value || value->is_null())
+        return std::nullopt;
+    const QString label = jsonText(value);
+    if (label.trimmed().isEmpty())
+        return std::nullopt;
+    return label;
 }
 
 CartItemsStruct newCartLine(const ItemsStruct &item, qint64 orderType)

@@ -4,6 +4,7 @@
 // functions: they read their arguments and change no state.
 
 #include "backend/schema/structs/cart_items_struct.h"
+#include "backend/schema/structs/company_struct.h"
 #include "backend/schema/structs/customers_struct.h"
 #include "backend/schema/structs/items_struct.h"
 
@@ -13,7 +14,10 @@
 
 // The unit price for an order type: the variant's columns when the item has a
 // variant with a non-empty id, else the product's; order types 1 to 5 pick
-// their column, any other number the plain price. Absent prices are 0.
+// their column, any other number the plain price. None when that column is
+// not set: the item has no price for this order type (0 is a price).
+std::optional<qint64> orderTypePrice(const ItemsStruct &item, qint64 orderType);
+// The same with an unset column read as 0.
 qint64 getPriceType(const ItemsStruct &item, qint64 orderType);
 // The unit cost, from the same record as the price.
 qint64 getCostItem(const ItemsStruct &item);
@@ -27,6 +31,24 @@ qint64 recalculateSubtotal(const QList<CartItemsStruct> &lines);
 qint64 recalculateDiscount(qint64 subtotal, qint64 amount, const std::optional<QString> &type);
 // amount x percent / 100, the fraction discarded toward zero.
 qint64 percentOf(qint64 amount, qint64 percent);
+
+// Every total of a cart, each from the ones before it.
+struct CartTotals {
+    qint64 subtotal = 0;
+    qint64 discount = 0;
+    qint64 finalSubtotal = 0;
+    qint64 serviceCharge = 0;
+    qint64 tax = 0;
+    qint64 total = 0;
+};
+// The lines' subtotals summed, the discount taken off, then the company's
+// service charge and tax on what remains (tax without the service charge).
+CartTotals cartTotals(const QList<CartItemsStruct> &lines, qint64 discountAmount,
+    const QString &discountType, const CompanyStruct &company);
+
+// The label under which an order type is offered, from the company record's
+// value for it: none when that is absent, null or blank (not set up).
+std::optional<QString> offeredOrderTypeLabel(const Json *value);
 
 // A new cart line for an item at the given order type.
 CartItemsStruct newCartLine(const ItemsStruct &item, qint64 orderType);

@@ -89,23 +89,14 @@ QString productImageUrl(const QString &baseUrl, const ItemsStruct &item)
     return baseUrl + QStringLiteral("/assets/") + (product ? product->image() : QString());
 }
 
-std::optional<QList<ItemsStruct>> itemsFromBody(const Json &body)
+std::optional<ReadRecords<ItemsStruct>> itemsFromBody(const Json &body)
 {
     const std::vector<const Json *> found = getJsonFieldNodes(body, QStringLiteral("$.data"));
     if (found.empty() || found.front()->is_null())
         return std::nullopt;
     const Json &data = *found.front();
-    QList<ItemsStruct> items;
-    if (!data.is_array()) {
-        // A single value reads as a list of one, as the reader's list form does.
-        if (data.is_object())
-            items.append(ItemsStruct::fromMap(data));
-        return items;
-    }
-    items.reserve(qsizetype(data.size()));
-    for (const Json &element : data) {
-        if (element.is_object())
-            items.append(ItemsStruct::fromMap(element));
-    }
-    return items;
+    // A single value reads as a list of one, as the reader's list form does.
+    if (!data.is_array())
+        return readRecordList<ItemsStruct>(Json::array({ data }), LoadedData::Catalogue);
+    return readRecordList<ItemsStruct>(data, LoadedData::Catalogue);
 }

@@ -3,6 +3,7 @@
 // What the item picker shows of the catalogue, as pure functions of the
 // records: which entries a search keeps, and the texts of one row.
 
+#include "actions/load_outcome.h"
 #include "backend/schema/structs/items_struct.h"
 
 #include <QList>
@@ -26,7 +27,7 @@ qint64 basePrice(const ItemsStruct &item);
 // when the product has none, which the back office answers with an error).
 QString productImageUrl(const QString &baseUrl, const ItemsStruct &item);
 
-// The records of "$.data" in order, elements that are not objects dropped;
-// none when the body has no "data". Throws RecordReadError when an object
-// is not an item.
-std::optional<QList<ItemsStruct>> itemsFromBody(const Json &body);
+// The records of "$.data" in order, elements that are not objects dropped
+// and objects that cannot be read as items counted (and logged); none when
+// the body has no "data".
+std::optional<ReadRecords<ItemsStruct>> itemsFromBody(const Json &body);

@@ -1,22 +1,18 @@
 #pragma once
 
+#include "actions/actions.h"
+#include "actions/load_outcome.h"
 #include "backend/api_requests/api_manager.h"
 #include "backend/schema/structs/items_struct.h"
 #include "ff/ff_model.h"
 
 #include <QCoro/QCoroTask>
-#include <QFuture>
 #include <QPointer>
 
 #include <functional>
 
 class FFDialogContent;
 class QLineEdit;
-
-// The records of a catalogue reply, read on a pool thread: a large shop's
-// catalogue takes longer to read than a frame lasts. None when the body has
-// no "data" or an element is not an item (logged). The body goes with it.
-QFuture<std::optional<QList<ItemsStruct>>> itemsFromBodyInBackground(std::optional<Json> body);
 
 class ModalListItemsModel final : public FFModel {
 public:
@@ -31,8 +27,11 @@ public:
     void dispose() override;
 
     // Reloads the catalogue into itemLists; a failed request keeps the one
-    // there is. The dialog owns this model: nothing is touched once it is gone.
-    QCoro::Task<> reloadCatalogue(QPointer<FFDialogContent> dialog);
-    // Puts one unit of `item` into the cart, recomputes the totals and closes.
-    QCoro::Task<> addToCart(QPointer<FFDialogContent> dialog, ItemsStruct item);
+    // there is. The dialog owns this model: once the dialog is gone the new
+    // catalogue still reaches the store, and only the dialog's own updates
+    // are skipped.
+    QCoro::Task<LoadOutcome> reloadCatalogue(QPointer<FFDialogContent> dialog);
+    // Puts one unit of `item` into the cart, recomputes the totals and closes;
+    // an item without a price for the order type is refused and the dialog stays.
+    QCoro::Task<AddToCart> addToCart(QPointer<FFDialogContent> dialog, ItemsStruct item);
 };

@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "ff/ff_press_action.h"
+#include "ff/ff_snackbar.h"
 #include "ff/ff_theme.h"
 #include "ff/ff_widget_util.h"
 #include "ff/ff_widgets.h"
@@ -95,6 +96,21 @@ QCoro::Task<> closeDialog(QPointer<FFDialogContent> dialog)
     co_return;
 }
 
+// Over the window, which stays when the dialog has closed meanwhile.
+QCoro::Task<> reportUnreadable(QPointer<QWidget> window, QCoro::Task<LoadOutcome> reload)
+{
+    const LoadOutcome outcome = co_await std::move(reload);
+    if (const auto message = unreadableMessage({ outcome }))
+        showSnackBar(window, *message, 4000);
+}
+
+QCoro::Task<> reportRefusal(QPointer<QWidget> window, QCoro::Task<AddToCart> adding)
+{
+    const AddToCart result = co_await std::move(adding);
+    if (const auto message = addToCartMessage(result))
+        showSnackBar(window, *message, 4000);
+}
+
 } // namespace
 
 ModalListItemsWidget::ModalListItemsWidget(QWidget *parent)
@@ -124,7 +140,7 @@ ModalListItemsWidget::ModalListItemsWidget(QWidget *parent)
     // After the first frame, so the dialog shows the stored catalogue meanwhile.
     QTimer::singleShot(0, this, [this] {
         const QPointer<FFDialogContent> dialog(this);
-        model_->reloadCatalogue(dialog);
+        reportUnreadable(window(), model_->reloadCatalogue(dialog));
     });
 }
 
@@ -207,7 +223,7 @@ void ModalListItemsWidget::addToCart(int shownRow)
     // A copy of the item: the rows may be redrawn from another list meanwhile.
     addPress_->setAction([this, item = rows_->itemAt(shownRow)] {
         const QPointer<FFDialogContent> dialog(this);
-        return model_->addToCart(dialog, item);
+        return reportRefusal(window(), model_->addToCart(dialog, item));
     });
     addPress_->press();
 }

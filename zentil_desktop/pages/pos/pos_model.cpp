@@ -7,6 +7,7 @@
 #include "ff/ff_alert_dialog.h"
 #include "ff/ff_util.h"
 #include "ff/nav/nav.h"
+#include "modal_dialog/modal_list_items/catalogue_load.h"
 
 #include <QLoggingCategory>
 
@@ -33,9 +34,15 @@ void PosModel::initState(QWidget *)
 {
     listOrderItemPosModels = std::make_unique<FFDynamicModels<ListOrderItemPosModel>>(
         [] { return std::make_unique<ListOrderItemPosModel>(); });
-    dropDownPelangganValueController = std::make_unique<FormFieldController<QString>>();
+    // The drop-downs start on the sale as the store keeps it (it may have
+    // come back from a restart), so they show what the totals are priced by.
+    const FFAppState &state = FFAppState::instance();
+    if (!dropDownPelangganValue && !state.selectedCustomer().isEmpty())
+        dropDownPelangganValue = state.selectedCustomer();
+    dropDownPelangganValueController
+        = std::make_unique<FormFieldController<QString>>(dropDownPelangganValue);
     if (!dropDownOrderTypeValue)
-        dropDownOrderTypeValue = 0;
+        dropDownOrderTypeValue = state.cartOrderType();
     dropDownOrderTypeValueController
         = std::make_unique<FormFieldController<QString>>(QString::number(*dropDownOrderTypeValue));
 }
@@ -46,7 +53,7 @@ void PosModel::dispose()
         listOrderItemPosModels->dispose();
 }
 
-QCoro::Task<> PosModel::onOpen(QPointer<QWidget> page)
+QCoro::Task<QList<LoadOutcome>> PosModel::onOpen(QPointer<QWidget> page)
 {
     FFAppState &state = FFAppState::instance();
     bool goToLogin = false;
@@ -54,7 +61,7 @@ QCoro::Task<> PosModel::onOpen(QPointer<QWidget> page)
         const QString bearer = token();
         ApiCallResponse me = co_await getMeCall.call(bearer);
         if (!page)
-            co_return;
+            co_return {};
         userResponse = me;
         if (me.succeeded()) {
             state.setAuthUser(UserStruct({ .id = textAt(me, QStringLiteral("$.data.id")),
@@ -69,25 +76,30 @@ QCoro::Task<> PosModel::onOpen(QPointer<QWidget> page)
             };
             co_await openOutletPicker(false, onSignOut);
             if (!page)
-                co_return;
+                co_return {};
             rebuild();
         } else {
             co_await signOutNow(page);
             goToLogin = true;
         }
     }
-    // Both loads run interleaved; each writes only its own fields.
-    QCoro::Task<> customers = loadCustomers(page);
-    QCoro::Task<> company = loadCompanyAndOrderTypes(page);
-    co_await customers;
-    co_await company;
+    // The loads run interleaved; each writes only its own fields.
+    QCoro::Task<LoadOutcome> customers = loadCustomers(page);
+    QCoro::Task<LoadOutcome> company = loadCompanyAndOrderTypes(page);
+    QCoro::Task<LoadOutcome> catalogue = loadCatalogue(page);
+    QList<LoadOutcome> outcomes;
+    outcomes << co_await customers;
+    outcomes << co_await company;
+    outcomes << co_await catalogue;
     if (page && goToLogin)
         goNamedAuth(page, QStringLiteral("Login"));
+    co_return outcomes;
 }
 
-QCoro::Task<> PosModel::loadCustomers(QPointer<QWidget> page)
+QCoro::Task<LoadOutcome> PosModel::loadCustomers(QPointer<QWidget> page)
 {
     FFAppState &state = FFAppState::instance();
+    LoadOutcome outcome { LoadedData::Customers };
     state.deleteCustomerLists();
     state.setCustomerLists({});
     rebuild();
@@ -97,23 +109,26 @@ QCoro::Task<> PosModel::loadCustomers(QPointer<QWidget> page)
     const QString bearer = token();
     ApiCallResponse reply = co_await getCustomersCall.call(query, bearer);
     if (!page)
-        co_return;
+        co_return outcome;
     customersResponse = reply;
     const auto data = reply.get(QStringLiteral("$.data"));
     if (!reply.succeeded() || !data || !data->is_array())
-        co_return;
-    QList<CustomersStruct> customers;
-    for (const Json &element : *data) {
-        if (auto customer = CustomersStruct::maybeFromMap(element))
-            customers.append(*customer);
-    }
-    state.setCustomerLists(customers);
+        co_return outcome;
+    ReadRecords<CustomersStruct> customers
+        = readRecordList<CustomersStruct>(*data, LoadedData::Customers);
+    outcome.unreadableRecords = customers.unreadable;
+    // Not one customer readable: a broken reply, treated as a failed one.
+    if (customers.records.isEmpty() && customers.unreadable > 0)
+        co_return outcome;
+    state.setCustomerLists(std::move(customers.records));
     rebuild();
+    co_return outcome;
 }
 
-QCoro::Task<> PosModel::loadCompanyAndOrderTypes(QPointer<QWidget> page)
+QCoro::Task<LoadOutcome> PosModel::loadCompanyAndOrderTypes(QPointer<QWidget> page)
 {
     FFAppState &state = FFAppState::instance();
+    LoadOutcome outcome { LoadedData::Company };
     state.deleteOrderTypeLists();
     state.setOrderTypeLists({});
     rebuild();
@@ -122,34 +137,56 @@ QCoro::Task<> PosModel::loadCompanyAndOrderTypes(QPointer<QWidget> page)
     const QString bearer = token();
     ApiCallResponse reply = co_await getCompanyCall.call(bearer);
     if (!page)
-        co_return;
+        co_return outcome;
     companyResponse = reply;
     if (!reply.succeeded())
-        co_return;
+        co_return outcome;
     if (const auto record = reply.get(QStringLiteral("$.data[0]"))) {
-        if (auto company = CompanyStruct::maybeFromMap(*record))
-            state.setCompany(*company);
+        // An unreadable record keeps the stored company; its order types,
+        // read one by one below, are still offered.
+        if (!record->is_object())
+            qCWarning(lcPos) << "The company reply holds no record";
+        else if (auto company = readRecord<CompanyStruct>(*record, LoadedData::Company))
+            state.setCompany(std::move(*company));
         else
-            qCWarning(lcPos) << "Can't read the company record";
+            outcome.unreadableRecords = 1;
         rebuild();
     }
     for (int n = 1; n <= 5; ++n) {
-        const QString label = textAt(reply, QStringLiteral("$.data[0].order_type_label%1").arg(n));
-        state.addToOrderTypeLists(OrderTypeStruct({ .label = label, .id = n }));
+        const auto value = reply.get(QStringLiteral("$.data[0].order_type_label%1").arg(n));
+        // A type the company has not named is not set up: not offered.
+        const auto label = offeredOrderTypeLabel(value ? &*value : nullptr);
+        if (!label)
+            continue;
+        state.addToOrderTypeLists(OrderTypeStruct({ .label = *label, .id = n }));
         rebuild();
     }
+    co_return outcome;
 }
 
-QCoro::Task<bool> PosModel::scan(QString code)
+QCoro::Task<LoadOutcome> PosModel::loadCatalogue(QPointer<QWidget> page)
+{
+    CatalogueLoad load = co_await ::loadCatalogue();
+    if (!page)
+        co_return load.outcome;
+    itemsResponse = load.response;
+    if (load.stored)
+        rebuild();
+    co_return load.outcome;
+}
+
+QCoro::Task<AddToCart> PosModel::scan(QString code)
 {
     FFAppState &state = FFAppState::instance();
-    const bool found = addScannedCodeToCart(state, code);
-    if (found)
+    const AddToCart result = addScannedCodeToCart(state, code);
+    if (result == AddToCart::BlankCode)
+        co_return result;
+    if (result == AddToCart::Added)
         rebuild();
     state.setCartItemsState(recalculateCart(state.CartItemsState()));
     rebuild();
     co_await recalculateAll();
-    co_return found;
+    co_return result;
 }
 
 QCoro::Task<> PosModel::changeCustomer(std::optional<QString> id)
@@ -216,6 +253,9 @@ QCoro::Task<> PosModel::clearCart()
     state.setCartDiscountAmount(0);
     state.deleteCartDiscountType();
     state.setCartDiscountType(QString());
+    // The discount's id goes too, or the next order would name a discount
+    // it did not get.
+    state.setSelectedDiscount(QString());
     rebuild();
     co_await recalculateAll();
 }

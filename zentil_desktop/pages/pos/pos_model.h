@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actions/actions.h"
+#include "actions/load_outcome.h"
 #include "backend/api_requests/api_manager.h"
 #include "components/list_order_item_pos/list_order_item_pos_widget.h"
 #include "ff/ff_model.h"
@@ -15,6 +17,8 @@ public:
     std::optional<ApiCallResponse> userResponse;
     std::optional<ApiCallResponse> customersResponse;
     std::optional<ApiCallResponse> companyResponse;
+    // The catalogue reply of the opening, its body gone to the reader.
+    std::optional<ApiCallResponse> itemsResponse;
 
     std::optional<QString> dropDownPelangganValue;
     std::unique_ptr<FormFieldController<QString>> dropDownPelangganValueController;
@@ -32,11 +36,14 @@ public:
     void initState(QWidget *context) override;
     void dispose() override;
 
-    QCoro::Task<> onOpen(QPointer<QWidget> page);
-    QCoro::Task<> loadCustomers(QPointer<QWidget> page);
-    QCoro::Task<> loadCompanyAndOrderTypes(QPointer<QWidget> page);
-    // False when the code is in no catalogue item (the cart is then unchanged).
-    QCoro::Task<bool> scan(QString code);
+    // Ends when the opening loads have; what they came to, for the cashier.
+    QCoro::Task<QList<LoadOutcome>> onOpen(QPointer<QWidget> page);
+    QCoro::Task<LoadOutcome> loadCustomers(QPointer<QWidget> page);
+    QCoro::Task<LoadOutcome> loadCompanyAndOrderTypes(QPointer<QWidget> page);
+    QCoro::Task<LoadOutcome> loadCatalogue(QPointer<QWidget> page);
+    // Anything but Added leaves the cart as it was; a blank code does
+    // nothing at all, not even a recomputation.
+    QCoro::Task<AddToCart> scan(QString code);
     QCoro::Task<> changeCustomer(std::optional<QString> id);
     // Asks first when the cart has lines; "Batal" keeps the former type.
     QCoro::Task<> changeOrderType(QPointer<QWidget> page, std::optional<qint64> id);

@@ -37,6 +37,14 @@ FFIconButton *titleIcon(const QString &name, FaGlyph glyph, FFAction action, QWi
         style, parent);
 }
 
+// One line for the cashier when some of the records loaded could not be read.
+QCoro::Task<> reportUnreadable(QPointer<QWidget> page, QCoro::Task<QList<LoadOutcome>> loads)
+{
+    const QList<LoadOutcome> outcomes = co_await std::move(loads);
+    if (const auto message = unreadableMessage(outcomes))
+        showSnackBar(page, *message, 4000);
+}
+
 } // namespace
 
 PosWidget::PosWidget(QWidget *parent)
@@ -68,7 +76,7 @@ PosWidget::PosWidget(QWidget *parent)
     // The opening sequence runs once, after the first frame.
     QTimer::singleShot(0, this, [self = QPointer<QWidget>(this), this] {
         if (self)
-            model_->onOpen(self);
+            reportUnreadable(self, model_->onOpen(self));
     });
 }
 
@@ -230,9 +238,9 @@ void PosWidget::handleScan(const QString &code)
     auto run = [](QPointer<PosWidget> self, QString scanned) -> QCoro::Task<> {
         if (!self)
             co_return;
-        const bool found = co_await self->model_->scan(scanned);
-        if (self && !found)
-            showSnackBar(self, QStringLiteral("Tidak ada"), 4000);
+        const AddToCart result = co_await self->model_->scan(scanned);
+        if (const auto message = addToCartMessage(result); self && message)
+            showSnackBar(self, *message, 4000);
     };
     const QPointer<PosWidget> self(this);
     run(self, code);

@@ -1,0 +1,66 @@
+#include "modal_dialog/modal_list_items/catalogue_load.h"
+
+#include "app_state.h"
+#include "auth/custom_auth/auth_util.h"
+#include "backend/api_requests/api_calls.h"
+#include "modal_dialog/modal_list_items/item_list_entries.h"
+
+#include <QCoro/QCoroFuture>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+using DecodedItems = std::optional<ReadRecords<ItemsStruct>>;
+
+DecodedItems readItems(const std::optional<Json> &body)
+{
+    if (!body)
+        return std::nullopt;
+    try {
+        return itemsFromBody(*body);
+    } catch (const std::exception &error) {
+        qCWarning(lcLoads) << "Catalogue not read:" << error.what();
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QFuture<DecodedItems> itemsFromBodyInBackground(std::optional<Json> body)
+{
+    auto promise = std::make_shared<QPromise<DecodedItems>>();
+    auto shared = std::make_shared<std::optional<Json>>(std::move(body));
+    QFuture<DecodedItems> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, shared] {
+        promise->addResult(readItems(*shared));
+        shared->reset(); // the large reply is freed here, not on the UI thread
+        promise->finish();
+    });
+    return future;
+}
+
+QCoro::Task<CatalogueLoad> loadCatalogue()
+{
+    const QString token = currentAuthenticationToken().value_or(QString());
+    CatalogueLoad load;
+    load.response = co_await DirectusDevGroup::getItemsCall.call(token);
+    std::optional<Json> body = std::exchange(load.response.jsonBody, std::nullopt);
+    if (!load.response.succeeded())
+        co_return load;
+    QFuture<DecodedItems> reading = itemsFromBodyInBackground(std::move(body));
+    DecodedItems items = co_await reading;
+    if (!items)
+        co_return load;
+    load.outcome.unreadableRecords = items->unreadable;
+    // Not one item readable: that is a broken reply, not an empty catalogue.
+    if (items->records.isEmpty() && items->unreadable > 0)
+        co_return load;
+    FFAppState::instance().setItemLists(std::move(items->records));
+    load.stored = true;
+    co_return load;
+}
