@@ -465,6 +465,10 @@ TEST_F(Pos, SignOutClearsTheOutletSoTheNextSignInPicksAgain)
 {
     openPos();
     scan("KPS-001");
+    FFAppState::instance().setCartDiscountAmount(5000);
+    FFAppState::instance().setCartDiscountType(QStringLiteral("fixed"));
+    FFAppState::instance().setSelectedDiscount(QStringLiteral("2"));
+    FFAppState::instance().setSelectedCustomer(QStringLiteral("c1"));
     click("signOutButton");
     QWidget *confirm = nullptr;
     ASSERT_TRUE(spinUntil([&] { return (confirm = app->findChild<QWidget *>("alertDialog")) != nullptr; }));
@@ -476,6 +480,12 @@ TEST_F(Pos, SignOutClearsTheOutletSoTheNextSignInPicksAgain)
     EXPECT_EQ(state.outletActive(), "");
     EXPECT_EQ(state.outletActiveName(), "");
     EXPECT_TRUE(state.CartItemsState().isEmpty());
+    // The whole sale goes, not its lines alone.
+    EXPECT_EQ(state.cartDiscountAmount(), 0);
+    EXPECT_EQ(state.cartDiscountType(), "");
+    EXPECT_EQ(state.selectedDiscount(), "");
+    EXPECT_EQ(state.selectedCustomer(), "");
+    EXPECT_EQ(state.cartTotal(), 0);
     EXPECT_FALSE(currentAuthenticationToken().has_value());
     EXPECT_FALSE(notifier.getRedirectLocation().has_value());
     EXPECT_FALSE(state.itemLists().isEmpty()) << "the catalogue survives a sign-out";

@@ -341,14 +341,7 @@ TEST_F(RealDisplay, DarkModeKeepsTheDropDownsReadable)
     ASSERT_TRUE(waitUntil(QStringLiteral("the POS screen settled"), [](const Snapshot &shown) {
         return shown.dialogs().isEmpty() && shown.widget(QStringLiteral("orderTypeDropDown"));
     }));
-    const Snapshot shown = settle();
-    const QString picture = step(QStringLiteral("pos-dark"));
-    for (const QString name : { "customerDropDown", "orderTypeDropDown" }) {
-        const auto box = shown.widget(name);
-        ASSERT_TRUE(box.has_value()) << name.toStdString();
-        // The chosen label or the hint; the border and the arrow left out.
-        expectReadable(picture, name, box->global.adjusted(8, 8, -48, -8));
-    }
+    step(QStringLiteral("pos-dark"));
 
     ASSERT_TRUE(clickOn(QStringLiteral("orderTypeDropDown")));
     ASSERT_TRUE(waitUntil(QStringLiteral("the order types listed"),
@@ -358,7 +351,22 @@ TEST_F(RealDisplay, DarkModeKeepsTheDropDownsReadable)
     const auto list = listed.widget(QStringLiteral("dropDownList"));
     ASSERT_TRUE(list.has_value());
     expectReadable(listPicture, QStringLiteral("the open list of order types"), list->global.adjusted(4, 4, -4, -4));
-    key(QStringLiteral("Escape"));
+    // A label of some length to measure: the entry "-" is too short to read a colour from.
+    key(QStringLiteral("Down"));
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("an order type chosen"), [](const Snapshot &shown) {
+        return !shown.widget(QStringLiteral("dropDownList")).has_value()
+            && shown.text(QStringLiteral("orderTypeDropDown")) != QLatin1String("-");
+    }));
+
+    const Snapshot shown = settle();
+    const QString picture = step(QStringLiteral("order-type-chosen"));
+    for (const QString name : { "customerDropDown", "orderTypeDropDown" }) {
+        const auto box = shown.widget(name);
+        ASSERT_TRUE(box.has_value()) << name.toStdString();
+        // The chosen label or the hint; the border and the arrow left out.
+        expectReadable(picture, name, box->global.adjusted(8, 8, -48, -8));
+    }
 }
 
 } // namespace

@@ -39,7 +39,8 @@ FFModalBarrier::FFModalBarrier(
     , focusBefore_(QApplication::focusWidget())
 {
     setObjectName(QStringLiteral("modalBarrier"));
-    setFocusPolicy(Qt::StrongFocus);
+    // A click on the dimmed area leaves the keyboard in the dialog.
+    setFocusPolicy(Qt::NoFocus);
     content_->setParent(this);
     content_->setAutoFillBackground(true);
     window->installEventFilter(this);
@@ -158,6 +159,13 @@ void FFModalBarrier::mousePressEvent(QMouseEvent *event)
 
 void FFModalBarrier::keyPressEvent(QKeyEvent *event)
 {
+    // Keys that reach the barrier itself (the dialog had nothing to focus
+    // yet) enter the dialog's controls.
+    if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) {
+        focusNextPrevChild(event->key() == Qt::Key_Down);
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Escape) {
         // Esc is this dialog's even when it cannot be dismissed: it must not
         // reach the screen behind the barrier.

@@ -271,8 +271,13 @@ QCoro::Task<bool> PosModel::signOut(QPointer<QWidget> page)
     co_await signOutNow(page);
     if (!page)
         co_return true;
+    // The sale in progress goes as a whole: its lines, its discount and its
+    // customer, so the next cashier does not start with half of it.
+    co_await clearCart();
+    if (!page)
+        co_return true;
     FFAppState &state = FFAppState::instance();
-    state.setCartItemsState({});
+    state.setSelectedCustomer(QString());
     state.deleteAuthUserId();
     state.setAuthUserId(QString());
     state.deleteOutletActive();
