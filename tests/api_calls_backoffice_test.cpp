@@ -3,13 +3,18 @@
 #include "backend/api_requests/api_calls.h"
 #include "backend/api_requests/backoffice_settings.h"
 #include "backend/schema/structs/company_struct.h"
+#include "backend/schema/structs/customers_struct.h"
 #include "backend/schema/structs/items_struct.h"
 #include "backend/schema/structs/order_detail_struct.h"
+#include "backend/schema/structs/orders_struct.h"
 #include "backend/schema/structs/stocks_struct.h"
 #include "ff/custom_functions.h"
+#include "modal_dialog/modal_discount/modal_discount_model.h"
+#include "modal_dialog/modal_outlet_lists/modal_outlet_lists_model.h"
 #include "support/backoffice_info.h"
 #include "support/test_support.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace test_support;
@@ -162,6 +167,153 @@ TEST_F(BackOfficeTest, CheckoutStoresTheOrderAndDeductsStockOnce)
     EXPECT_EQ(order.orderItems()[0].qty(), 2);
     EXPECT_TRUE(run(getOrderDetailCall.call(orderId, "", token)).succeeded());
     EXPECT_TRUE(run(updateFillOrderItemsCall.call(orderId, {}, token)).succeeded());
+}
+
+// The local back office keys Companies, Outlets, Items, Customers and
+// Discounts with auto-increment integers and Products, Variants, Orders and
+// Stocks with UUIDs, as real ones do either way.
+bool isDigits(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    return digits.match(text).hasMatch();
+}
+
+// The key as the server sent it: must be a JSON number for the test to mean anything.
+QString numberKey(const Json &row)
+{
+    const Json &id = row.at("id");
+    EXPECT_TRUE(id.is_number_integer()) << row.dump();
+    return QString::number(id.get<qint64>());
+}
+
+std::optional<StocksStruct> stockRow(const QList<Json> &rows, const ItemsStruct &item)
+{
+    for (const Json &row : rows) {
+        const auto s = StocksStruct::fromMap(row);
+        if (s.items().id() == item.id())
+            return s;
+    }
+    return std::nullopt;
+}
+
+TEST_F(BackOfficeTest, IntegerKeysReadAsTheirDigits)
+{
+    const auto company = run(getCompanyCall.call(token));
+    ASSERT_TRUE(company.succeeded());
+    const Json companyRow = *company.get("$.data[0]");
+    EXPECT_EQ(CompanyStruct::fromMap(companyRow).id(), numberKey(companyRow));
+
+    int withVariant = 0;
+    for (const Json &row : list(run(getItemsCall.call(token)))) {
+        const auto item = ItemsStruct::fromMap(row);
+        EXPECT_EQ(item.id(), numberKey(row));
+        EXPECT_FALSE(isDigits(item.product().id())) << "products keep UUID keys";
+        withVariant += item.hasVariant() ? 1 : 0;
+    }
+    EXPECT_GT(withVariant, 0);
+
+    const auto customers = list(run(getCustomersCall.call("filter[deleted][_eq]=false", token)));
+    ASSERT_FALSE(customers.isEmpty());
+    for (const Json &row : customers)
+        EXPECT_EQ(CustomersStruct::fromMap(row).id(), numberKey(row));
+
+    const auto outletsReply = run(getOutletsCall.call(token));
+    const auto outlets = outletChoices(outletsReply);
+    ASSERT_EQ(outlets.size(), 2);
+    EXPECT_EQ(outlets[0].id, numberKey(list(outletsReply)[0]));
+    EXPECT_TRUE(isDigits(outlets[1].id)) << outlets[1].id.toStdString();
+
+    const auto discount = discountChoice(list(run(getDiscountsCall.call(token)))[0]);
+    ASSERT_TRUE(discount);
+    EXPECT_TRUE(isDigits(discount->id)) << discount->id.toStdString();
+}
+
+// The till sends every key as text (a JSON string, a path or a filter); the
+// server takes the digits for its integer keys and relations.
+TEST_F(BackOfficeTest, CheckoutWithIntegerKeysStoresTheOrderAndDeductsStock)
+{
+    const QString outlet = outletChoices(run(getOutletsCall.call(token)))[1].id;
+    QList<ItemsStruct> catalogue;
+    for (const Json &row : list(run(getItemsCall.call(token))))
+        catalogue << ItemsStruct::fromMap(row);
+    const auto plain = std::find_if(catalogue.begin(), catalogue.end(),
+        [](const ItemsStruct &i) { return !i.hasVariant(); });
+    const auto varied = std::find_if(catalogue.begin(), catalogue.end(),
+        [](const ItemsStruct &i) { return i.hasVariant(); });
+    ASSERT_TRUE(plain != catalogue.end() && varied != catalogue.end());
+    QList<CartItemsStruct> cart { newCartLine(*plain, 1), newCartLine(*varied, 1) };
+    cart[1].setQty(3);
+    cart = recalculateCart(cart);
+
+    const QString stockQuery = "fields=*.*&filter[outlet][_eq]=" + outlet + "&filter[deleted][_eq]=false";
+    const auto stocksBefore = list(run(getStocksCall.call(stockQuery, token)));
+    const auto plainBefore = stockRow(stocksBefore, *plain);
+    const auto variedBefore = stockRow(stocksBefore, *varied);
+    ASSERT_TRUE(plainBefore && variedBefore) << "the demo items have no stock rows at the outlet";
+    EXPECT_EQ(plainBefore->outlet().id(), outlet);
+
+    QList<CustomersStruct> customers;
+    for (const Json &row : list(run(getCustomersCall.call("filter[deleted][_eq]=false", token))))
+        customers << CustomersStruct::fromMap(row);
+    const auto company = CompanyStruct::fromMap(*run(getCompanyCall.call(token)).get("$.data[0]"));
+    const auto discount = discountChoice(list(run(getDiscountsCall.call(token)))[0]);
+    ASSERT_TRUE(discount);
+
+    OrderDocumentInputs in;
+    in.companyId = company.id();
+    const auto me = run(getMeCall.call(token)).get("$.data.id");
+    in.userId = jsonText(me ? &*me : nullptr);
+    in.outletActive = outlet;
+    in.selectedCustomer = customers[0].id();
+    in.customerLists = customers;
+    in.selectedDiscount = discount->id;
+    in.cartSubtotal = in.cartFinalSubtotal = in.cartTotal = recalculateSubtotal(cart);
+    in.paymentChannel = "Cash";
+    const QString number = generateOrderNumber(company.code());
+    const auto created = run(createOrderJsonCall.call(
+        buildOrderDocument(in, number, getLocaleDateTime()), token));
+    ASSERT_TRUE(created.succeeded())
+        << created.statusCode << " "
+        << (created.jsonBody ? created.jsonBody->dump() : std::string());
+    const Json stored = *created.get("$.data");
+    EXPECT_EQ(stored.at("outlet"), Json(outlet.toLongLong()));
+    EXPECT_EQ(stored.at("customer"), Json(customers[0].id().toLongLong()));
+    EXPECT_EQ(stored.at("company"), Json(company.id().toLongLong()));
+    EXPECT_EQ(stored.at("discount"), Json(discount->id.toLongLong()));
+    const QString orderId = jsonText(&stored.at("id"));
+
+    ASSERT_TRUE(run(updateFillOrderItemsCall.call(
+                        orderId, generateOrderItems(outlet, company.id(), cart), token))
+                    .succeeded());
+    const auto stock = run(updateStockByCheckoutCall.call(orderId, token));
+    ASSERT_TRUE(stock.succeeded()) << stock.statusCode;
+    EXPECT_EQ(stock.get("$.deducted"), Json(2));
+
+    const auto stocksAfter = list(run(getStocksCall.call(stockQuery, token)));
+    EXPECT_EQ(stockRow(stocksAfter, *plain)->stock(), plainBefore->stock() - 1);
+    EXPECT_EQ(stockRow(stocksAfter, *varied)->stock(), variedBefore->stock() - 3);
+
+    const auto detail = run(getOrderDetailCall.call(orderId, "fields=*.*,order_items.*.*", token));
+    ASSERT_TRUE(detail.succeeded());
+    const auto order = OrderDetailStruct::fromMap(*detail.get("$.data"));
+    EXPECT_EQ(order.outlet().id(), outlet);
+    EXPECT_EQ(order.customerName(), customers[0].name());
+    ASSERT_EQ(order.orderItems().size(), 2u);
+    // Lines come back in key order, and these keys are random UUIDs.
+    QStringList variants;
+    for (const OrderDetailItemsStruct &line : order.orderItems())
+        variants << line.variant().id();
+    variants.sort();
+    EXPECT_EQ(variants, QStringList({ QString(), varied->variant().id() }));
+    const auto customer = detail.get("$.data.customer.id");
+    EXPECT_EQ(jsonText(customer ? &*customer : nullptr), customers[0].id());
+
+    // The transactions list filters on the outlet's digits.
+    const auto found = list(run(getOrderCall.call("filter[outlet][_eq]=" + outlet
+            + "&filter[order_number][_eq]=" + encodeUriComponent(number),
+        token)));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(OrdersStruct::fromMap(found[0]).id(), orderId);
 }
 
 } // namespace

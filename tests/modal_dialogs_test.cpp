@@ -7,6 +7,7 @@
 #include "modal_dialog/modal_list_items/catalogue_load.h"
 #include "modal_dialog/modal_list_items/item_list_entries.h"
 #include "modal_dialog/modal_list_items/modal_list_items_model.h"
+#include "modal_dialog/modal_outlet_lists/modal_outlet_lists_model.h"
 #include "support/store_fixture.h"
 #include "support/test_support.h"
 
@@ -216,6 +217,22 @@ TEST(DiscountChoiceTest, TakesIdAndTypeAsText)
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->id, "3");
     EXPECT_EQ(choice->type, "null"); // no type: a fixed amount
+}
+
+// An integer-keyed Outlets collection answers numbers: the stored outlet is
+// their digits, the same text the back office takes back in filters.
+TEST(OutletChoicesTest, IdsAreTextWhetherTheyCameAsNumbersOrTexts)
+{
+    const ApiCallResponse reply { Json::parse(R"({"data": [
+        {"id": 5, "name": "Outlet Pusat"}, {"id": "0b9d6c1e", "name": "Outlet Cabang"}, {"name": 7}]})"),
+        200 };
+    const QList<OutletChoice> outlets = outletChoices(reply);
+    ASSERT_EQ(outlets.size(), 3);
+    EXPECT_EQ(outlets[0].id, "5");
+    EXPECT_EQ(outlets[0].name, "Outlet Pusat");
+    EXPECT_EQ(outlets[1].id, "0b9d6c1e");
+    EXPECT_EQ(outlets[2].id, "null");
+    EXPECT_EQ(outlets[2].name, "7");
 }
 
 TEST(DiscountChoiceTest, AFractionalAmountChangesNothingAndKeepsTheDialogOpen)

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 namespace {
 
 Json json(const char *text)
@@ -27,12 +30,16 @@ TEST(Records, WholeNumbersAcceptIntegralFloatsOnly)
     EXPECT_THROW(ProductsStruct::fromMap(json(R"({"price": "15000"})")), RecordReadError);
     EXPECT_THROW(ProductsStruct::fromMap(json(R"({"price": 10.5})")), RecordReadError);
     EXPECT_THROW(ProductsStruct::fromMap(json(R"({"price": 1e300})")), RecordReadError);
+    EXPECT_EQ(ProductsStruct::fromMap(json(R"({"price": 9223372036854775807})")).price(),
+        std::numeric_limits<qint64>::max());
+    EXPECT_THROW(
+        ProductsStruct::fromMap(json(R"({"price": 9223372036854775808})")), RecordReadError);
 }
 
 TEST(Records, WrongTypesFailTheWholeRead)
 {
     const char *cases[] = {
-        R"({"id": 5})",
+        R"({"id": true})",
         R"({"name": true})",
         R"({"payment_cash": "true"})",
         R"({"payment_cash": 1})",
@@ -41,6 +48,150 @@ TEST(Records, WrongTypesFailTheWholeRead)
     };
     for (const char *c : cases)
         EXPECT_THROW(CompanyStruct::fromMap(json(c)), RecordReadError) << c;
+}
+
+// Every field that holds a back-office key or relation, read from a record
+// that has only that member: Directus gives a collection UUID keys or
+// auto-increment integer keys, and a record never knows which.
+struct KeyField {
+    const char *name;
+    std::function<QString(const Json &)> read;
+};
+
+template <typename R, typename Get> KeyField keyField(const char *name, const char *key, Get get)
+{
+    return { name, [=](const Json &value) { return get(R::fromMap(Json { { key, value } })); } };
+}
+
+const KeyField keyFields[] = {
+    keyField<CompanyStruct>("Company", "id", [](const auto &r) { return r.id(); }),
+    keyField<ProductsStruct>("Product", "id", [](const auto &r) { return r.id(); }),
+    keyField<ProductsStruct>("ProductImage", "image", [](const auto &r) { return r.image(); }),
+    keyField<VariantsStruct>("Variant", "id", [](const auto &r) { return r.id(); }),
+    keyField<ItemsStruct>("Item", "id", [](const auto &r) { return r.id(); }),
+    keyField<ItemsStruct>("ItemImage", "image", [](const auto &r) { return r.image(); }),
+    keyField<StocksStruct>("Stock", "id", [](const auto &r) { return r.id(); }),
+    keyField<OutletsStruct>("Outlet", "id", [](const auto &r) { return r.id(); }),
+    keyField<CustomersStruct>("Customer", "id", [](const auto &r) { return r.id(); }),
+    keyField<UserStruct>("User", "id", [](const auto &r) { return r.id(); }),
+    keyField<UserStruct>("UserRole", "role", [](const auto &r) { return r.role(); }),
+    keyField<CartItemsStruct>("CartItem", "itemId", [](const auto &r) { return r.itemId(); }),
+    keyField<OrdersStruct>("Order", "id", [](const auto &r) { return r.id(); }),
+    keyField<OrderDetailStruct>("OrderDetail", "id", [](const auto &r) { return r.id(); }),
+    keyField<OrderDetailItemsStruct>("OrderLine", "id", [](const auto &r) { return r.id(); }),
+    keyField<OrderDetailItemsProductStruct>(
+        "OrderLineProduct", "id", [](const auto &r) { return r.id(); }),
+    keyField<OrderDetailItemsVariantStruct>(
+        "OrderLineVariant", "id", [](const auto &r) { return r.id(); }),
+    keyField<OrderDetailOutletStruct>("OrderOutlet", "id", [](const auto &r) { return r.id(); }),
+    keyField<OrderDetailUserStruct>("OrderUser", "id", [](const auto &r) { return r.id(); }),
+};
+
+struct KeyValue {
+    const char *name;
+    const char *json;
+    std::optional<QString> text; // none: a read error
+};
+
+const KeyValue keyValues[] = {
+    { "Uuid", R"("0b9d6c1e-5c2a-4f0e-9d57-3f1f1f0d2a11")",
+        "0b9d6c1e-5c2a-4f0e-9d57-3f1f1f0d2a11" },
+    { "TextDigitsStayAsSent", R"("007")", "007" },
+    { "Integer", "5", "5" },
+    { "Zero", "0", "0" },
+    { "Negative", "-3", "-3" },
+    { "WholeDecimal", "5.0", "5" },
+    { "Exponent", "1e3", "1000" },
+    { "BeyondDoublePrecision", "9007199254740993", "9007199254740993" },
+    { "LargestSigned", "9223372036854775807", "9223372036854775807" },
+    { "LargestUnsigned", "18446744073709551615", "18446744073709551615" },
+    { "Fraction", "5.5", std::nullopt },
+    { "WholeDecimalBeyondExactDigits", "1e20", std::nullopt },
+    { "Bool", "true", std::nullopt },
+    { "List", "[5]", std::nullopt },
+};
+
+TEST(RecordKeys, ReadFromATextOrAWholeNumberInEveryRecord)
+{
+    for (const KeyField &field : keyFields) {
+        for (const KeyValue &value : keyValues) {
+            SCOPED_TRACE(std::string(field.name) + " " + value.name);
+            if (value.text)
+                EXPECT_EQ(field.read(json(value.json)), *value.text);
+            else
+                EXPECT_THROW(field.read(json(value.json)), RecordReadError);
+        }
+    }
+}
+
+TEST(RecordKeys, NullIsAbsentAndAnObjectIsAReadError)
+{
+    EXPECT_FALSE(OutletsStruct::fromMap(json(R"({"id": null})")).hasId());
+    EXPECT_THROW(OutletsStruct::fromMap(json(R"({"id": {"id": 5}})")), RecordReadError);
+}
+
+TEST(RecordKeys, OtherTextFieldsStillRefuseNumbers)
+{
+    const std::pair<const char *, std::function<void(const Json &)>> cases[] = {
+        { R"({"name": 5})", [](const Json &j) { (void)CompanyStruct::fromMap(j); } },
+        { R"({"code": 5})", [](const Json &j) { (void)CompanyStruct::fromMap(j); } },
+        { R"({"sku": 899001})", [](const Json &j) { (void)ItemsStruct::fromMap(j); } },
+        { R"({"phone": 812345})", [](const Json &j) { (void)CustomersStruct::fromMap(j); } },
+        { R"({"order_number": 7})", [](const Json &j) { (void)OrdersStruct::fromMap(j); } },
+        { R"({"product": {"name": 5}})", [](const Json &j) { (void)ItemsStruct::fromMap(j); } },
+    };
+    for (const auto &[text, read] : cases)
+        EXPECT_THROW(read(json(text)), RecordReadError) << text;
+}
+
+// A catalogue row of a back office with integer item keys and UUID products.
+TEST(RecordKeys, NestedRecordsReadTheirOwnKeys)
+{
+    const auto stock = StocksStruct::fromMap(json(R"({
+        "id": "5e0c1d2e-0000-4000-8000-000000000001", "stock": 40,
+        "outlet": {"id": 2, "name": "Outlet Pusat"},
+        "items": {"id": 12, "sku": "KPS-001", "product": {"id": "p-uuid", "price": 18000}},
+        "product": {"id": "p-uuid"}, "variant": {"id": 9.0}})"));
+    EXPECT_EQ(stock.outlet().id(), "2");
+    EXPECT_EQ(stock.items().id(), "12");
+    EXPECT_EQ(stock.items().product().id(), "p-uuid");
+    EXPECT_EQ(stock.variant().id(), "9");
+
+    const auto order = OrderDetailStruct::fromMap(json(R"({
+        "id": 41, "discount": 3, "outlet": {"id": 2, "name": "Outlet Pusat"},
+        "user": {"id": "u-uuid", "first_name": "Kasir"},
+        "order_items": [{"id": 7, "product": {"id": 3, "name": "Kopi"}, "variant": {"id": 4}}]})"));
+    EXPECT_EQ(order.id(), "41");
+    EXPECT_EQ(order.outlet().id(), "2");
+    EXPECT_EQ(order.user().id(), "u-uuid");
+    ASSERT_EQ(order.orderItems().size(), 1u);
+    EXPECT_EQ(order.orderItems()[0].id(), "7");
+    EXPECT_EQ(order.orderItems()[0].product().id(), "3");
+    EXPECT_EQ(order.orderItems()[0].variant().id(), "4");
+
+    // A key deep inside that cannot be one fails the whole read.
+    EXPECT_THROW(StocksStruct::fromMap(json(R"({"items": {"product": {"id": 1.5}}})")),
+        RecordReadError);
+}
+
+TEST(RecordKeys, ANumericKeyIsHeldWrittenAndStoredAsText)
+{
+    const auto fromNumber = ItemsStruct::fromMap(
+        json(R"({"id": 12, "sku": "A1", "product": {"id": 3, "price": 5000}})"));
+    const auto fromText = ItemsStruct::fromMap(
+        json(R"({"id": "12", "sku": "A1", "product": {"id": "3", "price": 5000}})"));
+    EXPECT_EQ(fromNumber, fromText);
+    EXPECT_EQ(fromNumber.hash(), fromText.hash());
+    EXPECT_EQ(fromNumber.toMap().dump(),
+        R"({"id":"12","sku":"A1","product":{"id":"3","price":5000}})");
+    EXPECT_EQ(fromNumber.serialize(),
+        R"({"id":"12","sku":"A1","product":"{\"id\":\"3\",\"price\":\"5000\"}"})");
+    const auto stored = decodeStructText(fromNumber.serialize());
+    ASSERT_TRUE(stored.has_value());
+    const auto restored = ItemsStruct::fromSerializableMap(*stored);
+    EXPECT_EQ(restored, fromNumber);
+    EXPECT_EQ(restored.id(), "12");
+    EXPECT_EQ(restored.product().id(), "3");
 }
 
 TEST(Records, NullReadsAsAbsent)

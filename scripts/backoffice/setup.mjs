@@ -26,40 +26,46 @@ async function api(method, path, body) {
 // ---- schema ---------------------------------------------------------------
 
 const uuidKey = { field: 'id', type: 'uuid', meta: { special: ['uuid'], hidden: true, readonly: true }, schema: { is_primary_key: true, length: 36, has_auto_increment: false } };
+// Directus' default for a new collection: an auto-increment integer key.
+const intKey = { field: 'id', type: 'integer', meta: { hidden: true, readonly: true }, schema: { is_primary_key: true, has_auto_increment: true } };
+// Both kinds of key, as real back offices have them: the till reads either.
+const integerKeyed = new Set(['Companies', 'Outlets', 'Items', 'Customers', 'Discounts']);
+const keyOf = (collection) => (integerKeyed.has(collection) ? intKey : uuidKey);
 const str = (field, extra = {}) => ({ field, type: 'string', schema: { ...extra } });
 const text = (field) => ({ field, type: 'text', schema: {} });
 const int = (field, dflt = 0) => ({ field, type: 'integer', schema: { default_value: dflt } });
 const bool = (field, dflt = false) => ({ field, type: 'boolean', meta: { special: ['cast-boolean'] }, schema: { default_value: dflt, is_nullable: false } });
-const m2o = (field, related) => ({ field, type: 'uuid', meta: { special: [related === 'directus_files' ? 'file' : 'm2o'] }, schema: {}, related });
+// A relation has the type of the key it points at.
+const m2o = (field, related) => ({ field, type: integerKeyed.has(related) ? 'integer' : 'uuid',
+  meta: { special: [related === 'directus_files' ? 'file' : 'm2o'] }, schema: {}, related });
 const prices = ['price', 'order_type1_price', 'order_type2_price', 'order_type3_price', 'order_type4_price', 'order_type5_price', 'cost'].map((f) => int(f));
 // "deleted" defaults to false: the app filters on deleted=false and never sends it.
 const deleted = bool('deleted');
 
 const collections = {
-  Companies: [uuidKey, str('name'), str('code'), int('tax'), int('service_charge'), text('format_receipt1'), text('format_receipt2'),
+  Companies: [keyOf('Companies'), str('name'), str('code'), int('tax'), int('service_charge'), text('format_receipt1'), text('format_receipt2'),
     bool('payment_cash', true), bool('payment_transfer', true), bool('payment_debit_card', true), bool('payment_credit_card', true),
     bool('payment_qris', true), bool('payment_qris_online'),
     ...[1, 2, 3, 4, 5].map((n) => str(`order_type_label${n}`))],
-  Outlets: [uuidKey, str('name'), str('phone'), text('address'), m2o('company', 'Companies'), deleted],
-  Products: [uuidKey, str('name'), m2o('image', 'directus_files'), ...prices, m2o('company', 'Companies'), deleted],
-  Variants: [uuidKey, str('name'), ...prices, m2o('product', 'Products'), deleted],
-  Items: [uuidKey, str('sku'), m2o('image', 'directus_files'), m2o('product', 'Products'), m2o('variant', 'Variants'), m2o('company', 'Companies'), deleted],
-  Stocks: [uuidKey, m2o('outlet', 'Outlets'), m2o('product', 'Products'), m2o('variant', 'Variants'), m2o('items', 'Items'), int('stock'), deleted],
-  Customers: [uuidKey, str('name'), str('phone'), str('email'), m2o('company', 'Companies'), deleted],
-  // Discount ids stay integers: the app reads an order's "discount" as a whole number.
-  Discounts: [{ field: 'id', type: 'integer', meta: { hidden: true, readonly: true }, schema: { is_primary_key: true, has_auto_increment: true } },
-    str('name'), int('amount'), str('type'), m2o('company', 'Companies')],
-  Orders: [uuidKey,
+  Outlets: [keyOf('Outlets'), str('name'), str('phone'), text('address'), m2o('company', 'Companies'), deleted],
+  Products: [keyOf('Products'), str('name'), m2o('image', 'directus_files'), ...prices, m2o('company', 'Companies'), deleted],
+  Variants: [keyOf('Variants'), str('name'), ...prices, m2o('product', 'Products'), deleted],
+  Items: [keyOf('Items'), str('sku'), m2o('image', 'directus_files'), m2o('product', 'Products'), m2o('variant', 'Variants'), m2o('company', 'Companies'), deleted],
+  Stocks: [keyOf('Stocks'), m2o('outlet', 'Outlets'), m2o('product', 'Products'), m2o('variant', 'Variants'), m2o('items', 'Items'), int('stock'), deleted],
+  Customers: [keyOf('Customers'), str('name'), str('phone'), str('email'), m2o('company', 'Companies'), deleted],
+  // Discount keys are integers: the app reads an order's "discount" as a whole number.
+  Discounts: [keyOf('Discounts'), str('name'), int('amount'), str('type'), m2o('company', 'Companies')],
+  Orders: [keyOf('Orders'),
     { field: 'date_created', type: 'timestamp', meta: { special: ['date-created'], readonly: true }, schema: {} },
     str('order_number'), m2o('user', 'directus_users'), m2o('company', 'Companies'), m2o('outlet', 'Outlets'), m2o('customer', 'Customers'),
     str('customer_name'), str('customer_phone'), str('customer_type'), int('discount', null), int('discount_amount'), int('service_charge'),
     int('subtotal'), int('original_subtotal'), int('total'), int('tax'), int('cash_collected'), int('change'), str('payment_channel'),
     text('note'), text('payment_note'), str('order_type'), str('order_time'), str('status'), str('payment_status'), str('source'), str('booking')],
-  Order_Items: [uuidKey, m2o('order', 'Orders'), m2o('company', 'Companies'), m2o('outlet', 'Outlets'), m2o('product', 'Products'),
+  Order_Items: [keyOf('Order_Items'), m2o('order', 'Orders'), m2o('company', 'Companies'), m2o('outlet', 'Outlets'), m2o('product', 'Products'),
     m2o('variant', 'Variants'), int('cost'), int('price'), int('qty'), int('subtotal'), str('status'), text('note'), int('discount_amount'), int('total_cost')],
   // Who may sign in at the till. Only the admin and the login flow read it:
   // it holds the PIN and the static token (a user's token reads back masked).
-  Cashiers: [uuidKey, m2o('company', 'Companies'), str('user_code'), str('pin'), m2o('user', 'directus_users'), str('token')],
+  Cashiers: [keyOf('Cashiers'), m2o('company', 'Companies'), str('user_code'), str('pin'), m2o('user', 'directus_users'), str('token')],
   // One row per order whose stock was deducted, keyed by the order id: the
   // key's uniqueness makes a second trigger for the same order deduct nothing.
   // Only the stock flow writes it (the till may write Orders).
@@ -76,7 +82,12 @@ async function applySchema() {
       const extra = name === 'Orders' ? [{ field: 'order_items', type: 'alias', meta: { special: ['o2m'] } }] : [];
       await api('POST', '/collections', { collection: name, meta: { hidden: ['Cashiers', 'Stock_Deductions'].includes(name) }, schema: {}, fields: [...plain, ...extra] });
     } else {
-      const present = new Set((await api('GET', `/fields/${name}`)).map((f) => f.field));
+      const have = await api('GET', `/fields/${name}`);
+      // Keys cannot change type in place: a database from an older set-up must be made anew.
+      const key = have.find((f) => f.field === 'id');
+      if (key && key.type !== fields[0].type)
+        throw new Error(`${name}.id is ${key.type}, this set-up makes it ${fields[0].type}: start again with a fresh data folder`);
+      const present = new Set(have.map((f) => f.field));
       for (const f of plain) if (!present.has(f.field)) await api('POST', `/fields/${name}`, f);
       if (name === 'Orders' && !present.has('order_items')) await api('POST', '/fields/Orders', { field: 'order_items', type: 'alias', meta: { special: ['o2m'] } });
     }
@@ -148,7 +159,8 @@ const flows = {
       query: { fields: ['id', 'order_items.outlet', 'order_items.product', 'order_items.variant', 'order_items.qty'] } }, 'mark', 'failed_read'],
     // Creating the marker fails when the order was already deducted: nothing more happens then.
     ['mark', 'item-create', { collection: 'Stock_Deductions', permissions: '$full', emitEvents: false, payload: { id: '{{check.order}}' } }, 'outlets', 'nothing'],
-    ['outlets', 'exec', { code: readCode('stock-outlets.js') }, 'stocks', 'failed_outlets'],
+    ['outlets', 'exec', { code: readCode('stock-outlets.js') }, 'any_outlet', 'failed_outlets'],
+    ['any_outlet', 'condition', { filter: { outlets: { count: { _gt: 0 } } } }, 'stocks', 'no_lines'],
     ['stocks', 'item-read', { collection: 'Stocks', permissions: '$full', emitEvents: false,
       query: { fields: ['id', 'outlet', 'product', 'variant', 'stock'], limit: -1, filter: { _and: [{ deleted: { _eq: false } }, { outlet: { _in: '{{outlets.outlets}}' } }] } } },
       'plan', 'failed_stocks'],
@@ -158,6 +170,8 @@ const flows = {
     ['done', 'exec', { code: 'module.exports = async (data) => ({ status: true, deducted: data.plan.count });' }],
     ['nothing', 'exec', { code: 'module.exports = async () => ({ status: true, deducted: 0, already: true });' }],
     ['none_matched', 'exec', { code: 'module.exports = async () => ({ status: true, deducted: 0 });' }],
+    // A step can be the target of one other step only, hence a second "nothing to deduct".
+    ['no_lines', 'exec', { code: 'module.exports = async () => ({ status: true, deducted: 0 });' }],
     // A failure must answer an error status: the till only tests for 2xx.
     ['failed', 'throw-error', { code: 'INVALID_PAYLOAD', status: '400', message: 'order_id must be a non-empty text' }],
     ['failed_read', 'throw-error', { code: 'ORDER_NOT_FOUND', status: '404', message: 'order not found' }],
@@ -174,7 +188,9 @@ async function applyFlows() {
   const ids = {};
   for (const [name, steps] of Object.entries(flows)) {
     const found = await findOne('/flows', { name: { _eq: name } });
-    if (found) { ids[name] = found.id; continue; }
+    if (found?.operation) { ids[name] = found.id; continue; }
+    // A flow gets its first step last: without one, an earlier set-up stopped halfway.
+    if (found) await api('DELETE', `/flows/${found.id}`);
     const flow = await api('POST', '/flows', { name, status: 'active', trigger: 'webhook', accountability: null,
       options: { method: 'POST', async: false, return: '$last', error_on_reject: true } });
     // Create the steps last-first so that every resolve/reject target exists.

@@ -57,7 +57,9 @@ CartItemsStruct newCartLine(const ItemsStruct &item, qint64 orderType);
 QString generateOrderNumber(const QString &prefix);
 QString generateOrderNumber(const QString &prefix, const QDateTime &now, QRandomGenerator &random);
 
-// One 12-member order line per cart line, in cart order.
+// One 12-member order line per cart line, in cart order. Keys go as the text
+// the till holds, also for integer-keyed collections: Directus stores the
+// digits "5" of an integer key or relation as the number 5.
 QList<Json> generateOrderItems(
     const QString &outletId, const QString &companyId, const QList<CartItemsStruct> &lines);
 

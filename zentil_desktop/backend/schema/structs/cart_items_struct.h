@@ -10,7 +10,7 @@
     F(qint64, qty, Qty, "qty") \
     F(qint64, price, Price, "price") \
     F(qint64, subtotal, Subtotal, "subtotal") \
-    F(QString, itemId, ItemId, "itemId") \
+    F(RecordId, itemId, ItemId, "itemId") \
     F(ProductsStruct, product, Product, "product") \
     F(VariantsStruct, variant, Variant, "variant") \
     F(qint64, cost, Cost, "cost") \

@@ -4,7 +4,7 @@
 
 // clang-format off
 #define COMPANY_STRUCT_FIELDS(F) \
-    F(QString, id, Id, "id") \
+    F(RecordId, id, Id, "id") \
     F(QString, name, Name, "name") \
     F(qint64, tax, Tax, "tax") \
     F(qint64, serviceCharge, ServiceCharge, "service_charge") \

@@ -4,7 +4,7 @@
 
 // clang-format off
 #define CUSTOMERS_STRUCT_FIELDS(F) \
-    F(QString, id, Id, "id") \
+    F(RecordId, id, Id, "id") \
     F(QString, name, Name, "name") \
     F(QString, phone, Phone, "phone") \
     F(QString, email, Email, "email")

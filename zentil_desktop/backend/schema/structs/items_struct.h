@@ -6,9 +6,9 @@
 
 // clang-format off
 #define ITEMS_STRUCT_FIELDS(F) \
-    F(QString, id, Id, "id") \
+    F(RecordId, id, Id, "id") \
     F(QString, sku, Sku, "sku") \
-    F(QString, image, Image, "image") \
+    F(RecordId, image, Image, "image") \
     F(ProductsStruct, product, Product, "product") \
     F(VariantsStruct, variant, Variant, "variant")
 // clang-format on

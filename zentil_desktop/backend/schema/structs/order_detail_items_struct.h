@@ -6,7 +6,7 @@
 
 // clang-format off
 #define ORDER_DETAIL_ITEMS_STRUCT_FIELDS(F) \
-    F(QString, id, Id, "id") \
+    F(RecordId, id, Id, "id") \
     F(OrderDetailItemsProductStruct, product, Product, "product") \
     F(OrderDetailItemsVariantStruct, variant, Variant, "variant") \
     F(qint64, cost, Cost, "cost") \

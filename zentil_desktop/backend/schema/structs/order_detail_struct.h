@@ -7,7 +7,7 @@
 
 // clang-format off
 #define ORDER_DETAIL_STRUCT_FIELDS(F) \
-    F(QString, id, Id, "id") \
+    F(RecordId, id, Id, "id") \
     F(QString, orderNumber, OrderNumber, "order_number") \
     F(QString, customerName, CustomerName, "customer_name") \
     F(QString, customerPhone, CustomerPhone, "customer_phone") \

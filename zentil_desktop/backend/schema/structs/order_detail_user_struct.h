@@ -4,7 +4,7 @@
 
 // clang-format off
 #define ORDER_DETAIL_USER_STRUCT_FIELDS(F) \
-    F(QString, id, Id, "id") \
+    F(RecordId, id, Id, "id") \
     F(QString, firstName, FirstName, "first_name")
 // clang-format on
 

@@ -4,7 +4,7 @@
 
 // clang-format off
 #define ORDERS_STRUCT_FIELDS(F) \
-    F(QString, id, Id, "id") \
+    F(RecordId, id, Id, "id") \
     F(QString, orderNumber, OrderNumber, "order_number") \
     F(QString, customerName, CustomerName, "customer_name") \
     F(qint64, total, Total, "total") \

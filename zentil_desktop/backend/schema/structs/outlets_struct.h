@@ -4,7 +4,7 @@
 
 // clang-format off
 #define OUTLETS_STRUCT_FIELDS(F) \
-    F(QString, id, Id, "id") \
+    F(RecordId, id, Id, "id") \
     F(QString, name, Name, "name")
 // clang-format on
 

@@ -4,9 +4,9 @@
 
 // clang-format off
 #define PRODUCTS_STRUCT_FIELDS(F) \
-    F(QString, id, Id, "id") \
+    F(RecordId, id, Id, "id") \
     F(QString, name, Name, "name") \
-    F(QString, image, Image, "image") \
+    F(RecordId, image, Image, "image") \
     F(qint64, price, Price, "price") \
     F(qint64, orderType1Price, OrderType1Price, "order_type1_price") \
     F(qint64, orderType2Price, OrderType2Price, "order_type2_price") \

@@ -6,7 +6,7 @@
 
 // clang-format off
 #define STOCKS_STRUCT_FIELDS(F) \
-    F(QString, id, Id, "id") \
+    F(RecordId, id, Id, "id") \
     F(OutletsStruct, outlet, Outlet, "outlet") \
     F(ProductsStruct, product, Product, "product") \
     F(VariantsStruct, variant, Variant, "variant") \

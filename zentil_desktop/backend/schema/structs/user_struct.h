@@ -4,9 +4,9 @@
 
 // clang-format off
 #define USER_STRUCT_FIELDS(F) \
-    F(QString, id, Id, "id") \
+    F(RecordId, id, Id, "id") \
     F(QString, firstName, FirstName, "first_name") \
-    F(QString, role, Role, "role")
+    F(RecordId, role, Role, "role")
 // clang-format on
 
 class UserStruct final : public BaseStruct {

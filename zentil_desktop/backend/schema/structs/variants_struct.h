@@ -4,7 +4,7 @@
 
 // clang-format off
 #define VARIANTS_STRUCT_FIELDS(F) \
-    F(QString, id, Id, "id") \
+    F(RecordId, id, Id, "id") \
     F(QString, name, Name, "name") \
     F(qint64, price, Price, "price") \
     F(qint64, orderType1Price, OrderType1Price, "order_type1_price") \

@@ -13,14 +13,15 @@ void throwWrongType(const char *key, const char *expected, const Json &value)
 
 std::optional<qint64> wholeNumber(const Json &value)
 {
-    if (value.is_number_integer())
-        return value.get<qint64>();
+    // Unsigned first: is_number_integer() holds for unsigned numbers too.
     if (value.is_number_unsigned()) {
         const auto u = value.get<std::uint64_t>();
         if (u > std::uint64_t(std::numeric_limits<qint64>::max()))
             return std::nullopt;
         return qint64(u);
     }
+    if (value.is_number_integer())
+        return value.get<qint64>();
     if (value.is_number_float()) {
         const double d = value.get<double>();
         // Only whole values inside the 64-bit range convert (10.0 yes, 10.5 no).
@@ -28,6 +29,25 @@ std::optional<qint64> wholeNumber(const Json &value)
             || d >= 9.2233720368547758e18)
             return std::nullopt;
         return qint64(d);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> keyText(const Json &value)
+{
+    if (value.is_string())
+        return toQString(value.get_ref<const std::string &>());
+    if (value.is_number_unsigned())
+        return QString::number(value.get<quint64>());
+    if (value.is_number_integer())
+        return QString::number(value.get<qint64>());
+    if (value.is_number_float()) {
+        // Every whole number up to 2^53 is exact in a double; past it the
+        // digits would be the parser's rounding, not the key.
+        constexpr double exact = 9007199254740992.0;
+        const double d = value.get<double>();
+        if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) <= exact)
+            return QString::number(qint64(d));
     }
     return std::nullopt;
 }

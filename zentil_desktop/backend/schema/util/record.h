@@ -2,7 +2,9 @@
 
 // One pattern for every record: a field list, written once per record as an
 // X-macro, gives the members, accessors, readers, writers, equality, hash and
-// text form. Each field is F(Type, name, Name, "json_key").
+// text form. Each field is F(Kind, name, Name, "json_key"); the kind picks
+// the field's codec and, through FieldValueOf, its value type (RecordId
+// fields hold a QString).
 
 #include "backend/schema/util/record_codec.h"
 
@@ -23,11 +25,10 @@ template <Record R> R fromMap(const Json &map)
     if (!map.is_object())
         throw RecordReadError(toUtf8(R::className()) + ": expected a JSON object");
     typename R::Fields fields;
-    R::visitFields([&](const char *key, auto member) {
-        using T = typename std::remove_reference_t<decltype(fields.*member)>::value_type;
+    R::visitFields([&](const char *key, auto member, auto codec) {
         auto it = map.find(key);
         if (it != map.end())
-            fields.*member = FieldCodec<T>::read(key, *it);
+            fields.*member = codec.read(key, *it);
     });
     return R(std::move(fields));
 }
@@ -42,11 +43,10 @@ template <Record R> std::optional<R> maybeFromMap(const Json &value)
 template <Record R> Json toMap(const R &r)
 {
     Json map = Json::object();
-    R::visitFields([&](const char *key, auto member) {
+    R::visitFields([&](const char *key, auto member, auto codec) {
         const auto &field = r.fields().*member;
         if (field)
-            map[key]
-                = FieldCodec<typename std::decay_t<decltype(field)>::value_type>::write(*field);
+            map[key] = codec.write(*field);
     });
     return map;
 }
@@ -54,12 +54,10 @@ template <Record R> Json toMap(const R &r)
 template <Record R> Json toSerializableMap(const R &r)
 {
     Json map = Json::object();
-    R::visitFields([&](const char *key, auto member) {
+    R::visitFields([&](const char *key, auto member, auto codec) {
         const auto &field = r.fields().*member;
-        if (field) {
-            using T = typename std::decay_t<decltype(field)>::value_type;
-            map[key] = toUtf8(FieldCodec<T>::store(*field));
-        }
+        if (field)
+            map[key] = toUtf8(codec.store(*field));
     });
     return map;
 }
@@ -69,11 +67,10 @@ template <Record R> R fromSerializableMap(const Json &map)
     typename R::Fields fields;
     if (!map.is_object())
         return R(std::move(fields));
-    R::visitFields([&](const char *key, auto member) {
-        using T = typename std::remove_reference_t<decltype(fields.*member)>::value_type;
+    R::visitFields([&](const char *key, auto member, auto codec) {
         auto it = map.find(key);
         if (it != map.end())
-            fields.*member = FieldCodec<T>::restore(jsonText(&*it));
+            fields.*member = codec.restore(jsonText(&*it));
     });
     return R(std::move(fields));
 }
@@ -82,7 +79,7 @@ template <Record R> R fromSerializableMap(const Json &map)
 template <Record R> bool equals(const R &a, const R &b)
 {
     bool equal = true;
-    R::visitFields([&](const char *, auto member) {
+    R::visitFields([&](const char *, auto member, auto) {
         if (equal)
             equal = valueOrDefault(a.fields().*member) == valueOrDefault(b.fields().*member);
     });
@@ -92,10 +89,8 @@ template <Record R> bool equals(const R &a, const R &b)
 template <Record R> std::size_t hash(const R &r)
 {
     std::size_t seed = 0;
-    R::visitFields([&](const char *, auto member) {
-        const auto &field = r.fields().*member;
-        using T = typename std::decay_t<decltype(field)>::value_type;
-        seed = combineHash(seed, FieldCodec<T>::hash(valueOrDefault(field)));
+    R::visitFields([&](const char *, auto member, auto codec) {
+        seed = combineHash(seed, codec.hash(valueOrDefault(r.fields().*member)));
     });
     return seed;
 }
@@ -112,9 +107,9 @@ template <Record R> std::size_t qHash(const R &r, std::size_t seed = 0)
     return record::combineHash(seed, r.hash());
 }
 
-#define ZD_RECORD_MEMBER(Type, name, Name, key) std::optional<Type> name;
+#define ZD_RECORD_MEMBER(Type, name, Name, key) std::optional<record::FieldValueOf<Type>> name;
 #define ZD_RECORD_ACCESSORS(Type, name, Name, key)                                                 \
-    Type name() const                                                                              \
+    record::FieldValueOf<Type> name() const                                                        \
     {                                                                                              \
         return record::valueOrDefault(f_.name);                                                    \
     }                                                                                              \
@@ -122,11 +117,11 @@ template <Record R> std::size_t qHash(const R &r, std::size_t seed = 0)
     {                                                                                              \
         return f_.name.has_value();                                                                \
     }                                                                                              \
-    void set##Name(std::optional<Type> value)                                                      \
+    void set##Name(std::optional<record::FieldValueOf<Type>> value)                                \
     {                                                                                              \
         f_.name = std::move(value);                                                                \
     }
-#define ZD_RECORD_VISIT(Type, name, Name, key) visit(key, &Fields::name);
+#define ZD_RECORD_VISIT(Type, name, Name, key) visit(key, &Fields::name, record::FieldCodec<Type> {});
 
 #define ZD_RECORD(Class, FIELDS)                                                                   \
 public:                                                                                            \

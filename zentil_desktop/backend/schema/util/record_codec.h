@@ -15,10 +15,32 @@
 template <typename T>
 concept Record = std::derived_from<T, BaseStruct>;
 
+// The field kind of a record key or relation: Directus gives a collection
+// either UUID keys (JSON texts) or auto-increment integer keys (JSON
+// numbers). Either way the field holds the key as text, so the rest of the
+// program compares, stores and sends one form.
+struct RecordId {
+};
+
 namespace record {
 
 [[noreturn]] void throwWrongType(const char *key, const char *expected, const Json &value);
 std::optional<qint64> wholeNumber(const Json &value);
+// A key's text: a JSON text as it is, a whole JSON number as its decimal
+// digits (5 and 5.0 give "5"). None for anything else, and for a number
+// whose digits a double cannot hold exactly (beyond 2^53) or with a fraction:
+// no back office has such a key, and guessing digits would send back a key
+// that matches nothing.
+std::optional<QString> keyText(const Json &value);
+
+// What a field of kind T holds: the kind itself, except a key, held as text.
+template <typename T> struct FieldValue {
+    using type = T;
+};
+template <> struct FieldValue<RecordId> {
+    using type = QString;
+};
+template <typename T> using FieldValueOf = typename FieldValue<T>::type;
 inline std::size_t combineHash(std::size_t seed, std::size_t value)
 {
     return seed * 31 + value;
@@ -39,6 +61,18 @@ template <> struct FieldCodec<QString> {
     static QString store(const QString &v) { return v; }
     static std::optional<QString> restore(const QString &text) { return text; }
     static std::size_t hash(const QString &v) { return qHash(v); }
+};
+
+// A key reads from a text or a whole number and is otherwise a text field.
+template <> struct FieldCodec<RecordId> : FieldCodec<QString> {
+    static std::optional<QString> read(const char *key, const Json &v)
+    {
+        if (v.is_null())
+            return std::nullopt;
+        if (auto text = keyText(v))
+            return text;
+        throwWrongType(key, "a text or a whole number", v);
+    }
 };
 
 template <> struct FieldCodec<qint64> {
