@@ -53,6 +53,11 @@ struct Screen {
     QRect expected;
 };
 
+void PrintTo(const Screen &screen, std::ostream *out)
+{
+    *out << screen.name;
+}
+
 class WindowOnScreen : public ::testing::TestWithParam<Screen> { };
 
 // A till screen of 1366x768 (with a task bar) cannot hold 1280x800: the
