@@ -85,6 +85,9 @@ void showFittingTheScreen(QWidget &window)
         window.showMaximized();
     else
         window.show();
+    // The till's one window takes the keyboard at once, so a scanner can type
+    // into it without a click first (also where no window manager hands it over).
+    window.activateWindow();
 }
 
 void applyBackOfficeSettings(const QStringList &arguments)

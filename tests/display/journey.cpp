@@ -75,11 +75,25 @@ void Journey::open(QSize screen, bool darkMode)
     display_ = std::make_unique<VirtualDisplay>();
     ASSERT_TRUE(display_->start(screen)) << display_->error().toStdString();
     till_ = std::make_unique<RealTill>();
-    const TillOptions options { display_->name(), darkMode, folder_ + QStringLiteral("/app.log") };
-    ASSERT_TRUE(till_->start(QStringLiteral(ZENTIL_DESKTOP_BINARY), info_, options)) << till_->error().toStdString();
+    tillOptions_ = TillOptions { display_->name(), darkMode, folder_ + QStringLiteral("/app.log") };
+    ASSERT_TRUE(till_->start(QStringLiteral(ZENTIL_DESKTOP_BINARY), info_, tillOptions_))
+        << till_->error().toStdString();
     ASSERT_TRUE(waitUntil(QStringLiteral("the window shown"),
         [](const Snapshot &shown) { return !shown.json().value("windows", Json::array()).empty(); }));
     ASSERT_NO_FATAL_FAILURE(focusMainWindow());
+}
+
+void Journey::crashAndRestart()
+{
+    till_->crash();
+    // The new process counts its dumps from the start again.
+    QFile::remove(till_->inspectionPath());
+    inputSeq_ = 0;
+    tillOptions_.logPath = folder_ + QStringLiteral("/app-after-restart.log");
+    ASSERT_TRUE(till_->start(QStringLiteral(ZENTIL_DESKTOP_BINARY), info_, tillOptions_))
+        << till_->error().toStdString();
+    ASSERT_TRUE(waitUntil(QStringLiteral("the window shown again"),
+        [](const Snapshot &shown) { return !shown.json().value("windows", Json::array()).empty(); }));
 }
 
 void Journey::focusMainWindow()

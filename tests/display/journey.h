@@ -35,6 +35,10 @@ protected:
     // open(), the sign-in by keyboard and the first outlet by mouse: a
     // till ready to sell. Use under ASSERT_NO_FATAL_FAILURE.
     void openSignedIn(QSize screen = QSize(1366, 768), bool darkMode = false);
+    // Kills the till and starts it again on the same till folder and
+    // display, without handing it the input focus: what a crash and a
+    // restart leave. Use under ASSERT_NO_FATAL_FAILURE.
+    void crashAndRestart();
 
     // The newest dump (waits for the first one).
     Snapshot latest();
@@ -79,6 +83,7 @@ private:
 
     std::unique_ptr<VirtualDisplay> display_;
     std::unique_ptr<RealTill> till_;
+    TillOptions tillOptions_;
     QString folder_;
     int steps_ = 0;
     qint64 inputSeq_ = 0;

@@ -155,6 +155,33 @@ TEST_F(RealDisplay, ScannerSaleWithTheKeyboardAlone)
     EXPECT_EQ(shown.focus(), kScanner);
 }
 
+TEST_F(RealDisplay, ATillStoppedMidSaleComesBackWithTheSameSale)
+{
+    ASSERT_NO_FATAL_FAILURE(openSignedIn());
+    expectCursorInScanner(QStringLiteral("after the outlet choice"));
+    for (const QString sku : { "KPS-001", "MIE-001", "KPS-001" }) {
+        type(sku);
+        key(QStringLiteral("Return"));
+    }
+    QList<CartLine> cart { { QStringLiteral("KPS-001"), 2 }, { QStringLiteral("MIE-001"), 1 } };
+    expectTotals(QStringLiteral("the sale before the stop"), expectedTotals(demo(), cart));
+    settle();
+    step(QStringLiteral("before-the-stop"));
+
+    ASSERT_NO_FATAL_FAILURE(crashAndRestart());
+    expectTotals(QStringLiteral("the same sale after the restart"), expectedTotals(demo(), cart));
+    step(QStringLiteral("after-the-restart"));
+    EXPECT_EQ(latest().namesStartingWith(QStringLiteral("Keyt1r_")).size(), cart.size()) << "cart rows on screen";
+    // The window takes the keyboard by itself: the next scan needs no click.
+    EXPECT_TRUE(waitUntil(QStringLiteral("the cursor in the scanner field after the restart"),
+        [](const Snapshot &shown) { return shown.focus() == kScanner; }, kQuickMs));
+    type(QStringLiteral("AIR-001"));
+    key(QStringLiteral("Return"));
+    cart << CartLine { QStringLiteral("AIR-001"), 1 };
+    expectTotals(QStringLiteral("the sale going on after the restart"), expectedTotals(demo(), cart));
+    step(QStringLiteral("scanned-after-the-restart"));
+}
+
 TEST_F(RealDisplay, CatalogueSaleWithTheKeyboard)
 {
     ASSERT_NO_FATAL_FAILURE(openSignedIn());

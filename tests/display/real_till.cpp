@@ -87,6 +87,12 @@ bool RealTill::start(const QString &binary, const Json &info, const TillOptions 
     return true;
 }
 
+void RealTill::crash()
+{
+    process_.kill();
+    process_.waitForFinished();
+}
+
 void RealTill::stop()
 {
     if (process_.state() == QProcess::NotRunning)

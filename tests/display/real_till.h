@@ -27,6 +27,8 @@ public:
     // False with error() set when the folder or the process could not be made.
     bool start(const QString &binary, const Json &backOfficeInfo, const TillOptions &options);
     void stop();
+    // Ends the process at once, as a crash or a pulled plug would.
+    void crash();
     bool isRunning() const { return process_.state() == QProcess::Running; }
     QString inspectionPath() const;
     QString error() const { return error_; }
