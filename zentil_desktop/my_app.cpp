@@ -5,7 +5,7 @@
 #include "backend/api_requests/api_manager.h"
 #include "backend/api_requests/backoffice_settings.h"
 #include "ff/ff_fonts.h"
-#include "ff/ff_inspect.h"
+#include "ff/ff_screen_dump.h"
 #include "ff/nav/nav.h"
 #include "first_frame_report.h"
 
@@ -115,7 +115,7 @@ int runZentilDesktop(int argc, char **argv)
 
     MyApp root(AppStateNotifier::instance());
     reportFirstFrameIfAsked(root);
-    inspectIfAsked(root, [&root] { return root.router().currentPage(); });
+    dumpScreenIfAsked(root, [&root] { return root.router().currentPage(); });
     showFittingTheScreen(root);
     return app.exec();
 }

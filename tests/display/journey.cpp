@@ -87,7 +87,7 @@ void Journey::crashAndRestart()
 {
     till_->crash();
     // The new process counts its dumps from the start again.
-    QFile::remove(till_->inspectionPath());
+    QFile::remove(till_->screenDumpPath());
     inputSeq_ = 0;
     tillOptions_.logPath = folder_ + QStringLiteral("/app-after-restart.log");
     ASSERT_TRUE(till_->start(QStringLiteral(ZENTIL_DESKTOP_BINARY), info_, tillOptions_))
@@ -116,10 +116,10 @@ Snapshot Journey::latest()
     QElapsedTimer clock;
     clock.start();
     while (true) {
-        if (auto shown = Snapshot::read(till_->inspectionPath()))
+        if (auto shown = Snapshot::read(till_->screenDumpPath()))
             return *shown;
         if (clock.elapsed() > kWaitMs) {
-            ADD_FAILURE() << "the till wrote no inspection dump";
+            ADD_FAILURE() << "the till wrote no screen dump";
             return Snapshot();
         }
         QThread::msleep(kPollMs);
@@ -133,7 +133,7 @@ Snapshot Journey::latest()
     clock.start();
     std::optional<Snapshot> last;
     while (clock.elapsed() < timeoutMs) {
-        if (auto shown = Snapshot::read(till_->inspectionPath())) {
+        if (auto shown = Snapshot::read(till_->screenDumpPath())) {
             last = shown;
             if (shown->seq() >= inputSeq_ + 2 && done(*shown))
                 return ::testing::AssertionSuccess();
@@ -164,13 +164,13 @@ QString Journey::step(const QString &name)
     const QString base = QStringLiteral("%1/%2-%3").arg(folder_).arg(++steps_, 2, 10, QLatin1Char('0')).arg(name);
     EXPECT_TRUE(display_->screenshot(base + QStringLiteral(".png"))) << "no screenshot " << base.toStdString();
     QFile::remove(base + QStringLiteral(".json"));
-    QFile::copy(till_->inspectionPath(), base + QStringLiteral(".json"));
+    QFile::copy(till_->screenDumpPath(), base + QStringLiteral(".json"));
     return base + QStringLiteral(".png");
 }
 
 void Journey::markInput()
 {
-    if (auto shown = Snapshot::read(till_->inspectionPath()))
+    if (auto shown = Snapshot::read(till_->screenDumpPath()))
         inputSeq_ = shown->seq();
 }
 

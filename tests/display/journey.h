@@ -2,7 +2,7 @@
 
 // One journey of a cashier on the real application: a virtual display, a
 // new till on it, X input only, and a picture of every step in
-// display-screenshots/<journey>/NN-step.png (with the inspection dump of
+// display-screenshots/<journey>/NN-step.png (with the screen dump of
 // that moment beside it as NN-step.json).
 #include "display/demo_data.h"
 #include "display/real_till.h"

@@ -28,9 +28,9 @@ RealTill::~RealTill()
     stop();
 }
 
-QString RealTill::inspectionPath() const
+QString RealTill::screenDumpPath() const
 {
-    return folder_.filePath(QStringLiteral("inspect.json"));
+    return folder_.filePath(QStringLiteral("screen-dump.json"));
 }
 
 // The same settings scripts/run gives the demo till.
@@ -62,7 +62,7 @@ bool RealTill::start(const QString &binary, const Json &info, const TillOptions 
     environment.insert(QStringLiteral("ZENTIL_SETTINGS"), folder_.filePath(QStringLiteral("zentil_desktop.ini")));
     environment.insert(QStringLiteral("ZENTIL_DATA_DIR"), folder_.filePath(QStringLiteral("till")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder_.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("ZENTIL_INSPECT"), inspectionPath());
+    environment.insert(QStringLiteral("ZENTIL_SCREEN_DUMP"), screenDumpPath());
     // No keychain of the person running the tests: the till keeps its key
     // file in its own folder, as on a headless machine.
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),

@@ -2,7 +2,7 @@
 
 // The real zentil_desktop binary as a new till: a folder of its own for the
 // settings, the till data and the preferences, pointed at the test back
-// office, shown on a given X display, writing its inspection dump.
+// office, shown on a given X display, writing its screen dump.
 #include "ff/json.h"
 
 #include <QProcess>
@@ -30,7 +30,7 @@ public:
     // Ends the process at once, as a crash or a pulled plug would.
     void crash();
     bool isRunning() const { return process_.state() == QProcess::Running; }
-    QString inspectionPath() const;
+    QString screenDumpPath() const;
     QString error() const { return error_; }
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 
-// One inspection dump of the running cashier (ZENTIL_INSPECT), read back:
+// One screen dump of the running cashier (ZENTIL_SCREEN_DUMP), read back:
 // what the cashier sees, by widget name.
 #include "ff/json.h"
 

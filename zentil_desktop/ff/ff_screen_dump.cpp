@@ -1,4 +1,4 @@
-#include "ff/ff_inspect.h"
+#include "ff/ff_screen_dump.h"
 
 #include "ff/ff_dialog.h"
 #include "ff/ff_drop_down.h"
@@ -207,9 +207,9 @@ Json focusJson()
     return entry;
 }
 
-class Inspector final : public QObject {
+class ScreenDumper final : public QObject {
 public:
-    Inspector(QWidget &root, QString path, std::function<QWidget *()> currentPage)
+    ScreenDumper(QWidget &root, QString path, std::function<QWidget *()> currentPage)
         : QObject(&root)
         , root_(root)
         , path_(std::move(path))
@@ -217,9 +217,9 @@ public:
     {
         clock_.start();
         auto *timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, &Inspector::write);
+        connect(timer, &QTimer::timeout, this, &ScreenDumper::write);
         timer->start(kIntervalMs);
-        QTimer::singleShot(0, this, &Inspector::write);
+        QTimer::singleShot(0, this, &ScreenDumper::write);
     }
 
 private:
@@ -267,9 +267,9 @@ private:
 
 } // namespace
 
-void inspectIfAsked(QWidget &root, std::function<QWidget *()> currentPage)
+void dumpScreenIfAsked(QWidget &root, std::function<QWidget *()> currentPage)
 {
-    const QString path = qEnvironmentVariable("ZENTIL_INSPECT");
+    const QString path = qEnvironmentVariable("ZENTIL_SCREEN_DUMP");
     if (!path.isEmpty())
-        new Inspector(root, path, std::move(currentPage));
+        new ScreenDumper(root, path, std::move(currentPage));
 }
