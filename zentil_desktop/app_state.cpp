@@ -171,8 +171,10 @@ void FFAppState::restoreSale(const std::function<std::optional<QString>(const ch
     if (!storedCart) {
         // Left by a version that kept the lines in memory only: they are
         // gone, so the rest of that sale goes too instead of applying its
-        // discount to the next one.
-        setCartItemsState({});
+        // discount to the next one. The empty cart is written even so: the
+        // key then tells the next start that this version kept the sale.
+        CartItemsState_.clear();
+        persistCart();
         setCartDiscountAmount(0);
         setCartDiscountType(QString());
         setSelectedDiscount(QString());
@@ -238,6 +240,10 @@ void FFAppState::adoptDecodedItemLists() const
 
 void FFAppState::setCartItemsState(QList<CartItemsStruct> value)
 {
+    // A scan recomputes the lines more than once; the same lines again are
+    // not sealed and written to the store again.
+    if (value == CartItemsState_)
+        return;
     CartItemsState_ = std::move(value);
     persistCart();
 }
