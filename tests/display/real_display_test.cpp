@@ -182,6 +182,50 @@ TEST_F(RealDisplay, ATillStoppedMidSaleComesBackWithTheSameSale)
     step(QStringLiteral("scanned-after-the-restart"));
 }
 
+TEST_F(RealDisplay, ChangingTheOrderTypeAsksBeforeEmptyingTheCart)
+{
+    ASSERT_NO_FATAL_FAILURE(openSignedIn());
+    expectCursorInScanner(QStringLiteral("after the outlet choice"));
+    type(QStringLiteral("KPS-001"));
+    key(QStringLiteral("Return"));
+    const QList<CartLine> cart { { QStringLiteral("KPS-001"), 1 } };
+    expectTotals(QStringLiteral("the totals of one KPS-001"), expectedTotals(demo(), cart));
+    const QString typeBefore = latest().text(QStringLiteral("orderTypeDropDown"));
+
+    // By keyboard: Tab to the order types, open, the next one; Enter on the
+    // question keeps the cart (the keyboard starts on "Batal").
+    key(QStringLiteral("Tab Tab space"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the order types listed"),
+        [](const Snapshot &shown) { return shown.widget(QStringLiteral("dropDownList")).has_value(); }, kQuickMs));
+    key(QStringLiteral("Down Return"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the question before the cart is emptied"),
+        [](const Snapshot &shown) { return hasDialog(shown, "alertDialog"); }, kQuickMs));
+    EXPECT_TRUE(latest().withText(QStringLiteral("Ganti tipe pesanan akan mengosongkan keranjang.")));
+    step(QStringLiteral("asked"));
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the question answered Batal"),
+        [](const Snapshot &shown) { return !hasDialog(shown, "alertDialog"); }, kQuickMs));
+    const Snapshot kept = settle();
+    EXPECT_TRUE(showsTotals(kept, expectedTotals(demo(), cart))) << "Batal keeps the cart";
+    EXPECT_EQ(kept.text(QStringLiteral("orderTypeDropDown")), typeBefore) << "Batal keeps the former type";
+    step(QStringLiteral("kept"));
+
+    // By mouse: "Ya" empties the cart for the new type.
+    ASSERT_TRUE(clickOn(QStringLiteral("orderTypeDropDown")));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the order types listed again"),
+        [](const Snapshot &shown) { return shown.widget(QStringLiteral("dropDownList")).has_value(); }, kQuickMs));
+    key(QStringLiteral("Down Return"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the question again"),
+        [](const Snapshot &shown) { return hasDialog(shown, "alertDialog"); }, kQuickMs));
+    ASSERT_TRUE(clickOn(QStringLiteral("alertButton1")));
+    expectTotals(QStringLiteral("an empty cart after Ya"), expectedTotals(demo(), {}));
+    const Snapshot emptied = latest();
+    EXPECT_NE(emptied.text(QStringLiteral("orderTypeDropDown")), typeBefore);
+    EXPECT_TRUE(emptied.namesStartingWith(QStringLiteral("Keyt1r_")).isEmpty()) << "no cart rows left";
+    step(QStringLiteral("emptied"));
+    expectCursorInScanner(QStringLiteral("after the question"));
+}
+
 TEST_F(RealDisplay, CatalogueSaleWithTheKeyboard)
 {
     ASSERT_NO_FATAL_FAILURE(openSignedIn());

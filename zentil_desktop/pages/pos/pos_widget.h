@@ -53,6 +53,7 @@ private:
     QCoro::Task<> openDrawer();
     QCoro::Task<> loadProducts();
     QCoro::Task<> afterDialog();
+    QCoro::Task<> changeOrderType(std::optional<qint64> id);
     void handleScan(const QString &code);
 
     ModelHandle<PosModel> model_;

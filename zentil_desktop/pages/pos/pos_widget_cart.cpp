@@ -71,12 +71,21 @@ QWidget *PosWidget::buildSaleBar()
     FFDropDownConfig orderTypes = saleBarDropDown(theme, QStringLiteral("Tipe pesanan "));
     orderTypes.onChanged = [this](const std::optional<QString> &id) {
         const std::optional<qint64> number = id ? std::optional<qint64>(id->toLongLong()) : std::nullopt;
-        model_->changeOrderType(QPointer<QWidget>(this), number);
+        changeOrderType(number);
     };
     orderTypeDropDown_ = new FFDropDown(QStringLiteral("orderTypeDropDown"),
         model_->dropDownOrderTypeValueController.get(), orderTypes, bar);
     row->addWidget(orderTypeDropDown_);
     return bar;
+}
+
+QCoro::Task<> PosWidget::changeOrderType(std::optional<qint64> id)
+{
+    QPointer<PosWidget> self(this);
+    co_await model_->changeOrderType(QPointer<QWidget>(this), id);
+    // Chosen, or kept after the question: the next thing is a scan.
+    if (self)
+        scanner_->takeFocus();
 }
 
 QWidget *PosWidget::buildCartList()
