@@ -224,6 +224,14 @@ TEST_F(RealDisplay, ChangingTheOrderTypeAsksBeforeEmptyingTheCart)
     EXPECT_TRUE(emptied.namesStartingWith(QStringLiteral("Keyt1r_")).isEmpty()) << "no cart rows left";
     step(QStringLiteral("emptied"));
     expectCursorInScanner(QStringLiteral("after the question"));
+
+    // A click on a button that opens nothing leaves the keyboard in the
+    // scanner field, so the next code is not lost.
+    type(QStringLiteral("KPS-001"));
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(clickOn(QStringLiteral("clearCartButton")));
+    expectTotals(QStringLiteral("an empty cart after Clear keranjang"), expectedTotals(demo(), {}));
+    EXPECT_EQ(settle().focus(), kScanner) << "a click on \"Clear keranjang\" took the keyboard";
 }
 
 TEST_F(RealDisplay, CatalogueSaleWithTheKeyboard)

@@ -52,8 +52,11 @@ PosWidget::PosWidget(QWidget *parent)
     , model_(createModel<PosModel>(this))
 {
     setObjectName(QStringLiteral("posPage"));
-    // The page is the unfocus node: a click outside every field lands here.
-    setFocusPolicy(Qt::ClickFocus);
+    // The page is the unfocus node: a click outside every field lands here
+    // (mousePressEvent). No click focus of its own, or Qt would hand it the
+    // focus for a click on a button too, and the scanner would lose the
+    // next code.
+    setFocusPolicy(Qt::NoFocus);
     model_->rebuild = [this] { rebuild(); };
     model_->openOutletPicker = [this](bool dismissible, std::function<void()> onSignOut) {
         return openOutletPicker(dismissible, std::move(onSignOut));
