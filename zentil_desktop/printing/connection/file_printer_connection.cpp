@@ -78,15 +78,16 @@ std::string receiptFileName(std::chrono::system_clock::time_point time, int atte
 {
     using namespace std::chrono;
     const std::tm parts = localTime(system_clock::to_time_t(time));
-    const auto millis = duration_cast<milliseconds>(time.time_since_epoch()).count() % 1000;
+    const int millis
+        = static_cast<int>(duration_cast<milliseconds>(time.time_since_epoch()).count() % 1000);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
     char name[64];
-    std::strftime(name, sizeof name, "nota-%Y%m%d-%H%M%S", &parts);
-    std::string text = name;
-    std::snprintf(name, sizeof name, "-%03d", static_cast<int>(millis));
-    text += name;
     if (attempt > 1)
-        text += "-" + std::to_string(attempt);
-    return text + ".bin";
+        std::snprintf(name, sizeof name, "nota-%s-%03d-%d.bin", stamp, millis, attempt);
+    else
+        std::snprintf(name, sizeof name, "nota-%s-%03d.bin", stamp, millis);
+    return name;
 }
 
 FilePrinterConnection::FilePrinterConnection(std::string folder)

@@ -29,18 +29,25 @@ struct JobStatus {
     DWORD status = 0;
 };
 
-// A job the spooler no longer knows has left the queue: printed.
+// The spooler says ERROR_INVALID_PARAMETER for a job it no longer knows;
+// wine says nothing at all.
+bool jobIsGone(DWORD error)
+{
+    return error == ERROR_INVALID_PARAMETER || error == ERROR_SUCCESS;
+}
+
+// A job that has left the queue is printed.
 JobStatus readJob(HANDLE printer, DWORD job)
 {
     DWORD needed = 0;
+    SetLastError(ERROR_SUCCESS);
     GetJobW(printer, job, 1, nullptr, 0, &needed);
-    if (needed == 0) {
-        const DWORD error = GetLastError();
-        return { error == ERROR_INVALID_PARAMETER ? JobSeen::Gone : JobSeen::Unknown, 0 };
-    }
+    if (needed == 0)
+        return { jobIsGone(GetLastError()) ? JobSeen::Gone : JobSeen::Unknown, 0 };
     std::vector<BYTE> buffer(needed);
+    SetLastError(ERROR_SUCCESS);
     if (!GetJobW(printer, job, 1, buffer.data(), needed, &needed))
-        return { GetLastError() == ERROR_INVALID_PARAMETER ? JobSeen::Gone : JobSeen::Unknown, 0 };
+        return { jobIsGone(GetLastError()) ? JobSeen::Gone : JobSeen::Unknown, 0 };
     return { JobSeen::Present, reinterpret_cast<const JOB_INFO_1W *>(buffer.data())->Status };
 }
 
