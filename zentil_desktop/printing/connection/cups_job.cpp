@@ -155,8 +155,9 @@ int createJob(http_t *http, const std::string &queue, const char *title)
 
 PrintOutcome followJob(http_t *http, const std::string &queue, int job, const Deadline &deadline)
 {
-    // Jobs usually land within tens of milliseconds: ask often at first.
-    std::chrono::milliseconds pause(4);
+    // Jobs usually land within tens of milliseconds: ask often at first
+    // (each question costs cupsd well under a millisecond), then calmly.
+    const Deadline busyPhase(std::chrono::milliseconds(200));
     JobState state;
     for (;;) {
         state = readJobState(http, queue, job);
@@ -166,8 +167,8 @@ PrintOutcome followJob(http_t *http, const std::string &queue, int job, const De
             return endedBadly(queue, job, state);
         if (deadline.passed())
             break;
+        const std::chrono::milliseconds pause(busyPhase.passed() ? 25 : 3);
         std::this_thread::sleep_for(std::min(pause, deadline.remaining()));
-        pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
     const CupsQueueState queueState = readQueueState(http, queue);
     cupsCancelJob2(http, queue.c_str(), job, 0);
