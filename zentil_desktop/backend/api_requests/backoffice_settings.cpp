@@ -20,6 +20,8 @@ const Source sources[] = {
         &BackOfficeSettings::loginFlowId },
     { "backoffice/stock_flow_id", "ZENTIL_STOCK_FLOW_ID", "--stock-flow-id",
         &BackOfficeSettings::stockFlowId },
+    { "printing/receipt_folder", "ZENTIL_RECEIPT_FOLDER", "--receipt-folder",
+        &BackOfficeSettings::receiptFolder },
 };
 
 const char *const kTimeLimitKey = "backoffice/request_time_limit_ms";

@@ -11,6 +11,8 @@ struct BackOfficeSettings {
     QString loginFlowId; // the flow that checks a login
     QString stockFlowId; // the flow that updates stock after a sale
     int requestTimeLimitMs = 30000;
+    // Where the file printer keeps receipts; empty: no file printer.
+    QString receiptFolder;
 
     // The settings file: "zentil_desktop.ini" in the user's config folder,
     // or ZENTIL_SETTINGS.

@@ -1,0 +1,13 @@
+# Printing: the connections (Qt-free) and the hub that puts them behind one
+# list of printer names, with the actions that scan for and check printers.
+add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/connection ${CMAKE_CURRENT_BINARY_DIR}/printing_connection)
+
+find_package(Qt6 REQUIRED COMPONENTS Concurrent)
+add_library(zentil_printing STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/printer_hub.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/print_log.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../custom_code/actions/get_printers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../custom_code/actions/connect_printer.cpp)
+target_link_libraries(zentil_printing
+  PUBLIC zentil_printer_connection zentil_backend QCoro6::Core
+  PRIVATE Qt6::Concurrent)
