@@ -1,5 +1,6 @@
 #include "my_app.h"
 
+#include "actions/actions.h"
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_manager.h"
@@ -104,6 +105,7 @@ void initializeApplication()
     applyToolkitTheme(FFTheme::themeMode());
     QCoro::waitFor(authManager().initialize());
     QCoro::waitFor(FFAppState::instance().initializePersistedState());
+    chooseDefaultPrinter(FFAppState::instance(), backOfficeSettings().defaultPrinter);
 }
 
 int runZentilDesktop(int argc, char **argv)

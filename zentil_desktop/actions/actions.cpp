@@ -90,3 +90,9 @@ OrderDocumentInputs orderDocumentInputs(const FFAppState &state)
     in.cartOrderTypeLabel = state.cartOrderTypeLabel();
     return in;
 }
+
+void chooseDefaultPrinter(FFAppState &state, const QString &defaultPrinter)
+{
+    if (state.printerSetName().isEmpty() && !defaultPrinter.isEmpty())
+        state.setPrinterSetName(defaultPrinter);
+}

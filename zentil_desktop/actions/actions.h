@@ -38,3 +38,7 @@ AddToCart addScannedCodeToCart(FFAppState &state, const QString &code);
 
 // What the order document takes from the state store, as it stands now.
 OrderDocumentInputs orderDocumentInputs(const FFAppState &state);
+
+// A till that has chosen no printer yet starts with the one its settings
+// name; a choice made on the printer settings screen always wins.
+void chooseDefaultPrinter(FFAppState &state, const QString &defaultPrinter);

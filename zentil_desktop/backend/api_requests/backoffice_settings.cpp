@@ -22,6 +22,8 @@ const Source sources[] = {
         &BackOfficeSettings::stockFlowId },
     { "printing/receipt_folder", "ZENTIL_RECEIPT_FOLDER", "--receipt-folder",
         &BackOfficeSettings::receiptFolder },
+    { "printing/default_printer", "ZENTIL_DEFAULT_PRINTER", "--default-printer",
+        &BackOfficeSettings::defaultPrinter },
 };
 
 const char *const kTimeLimitKey = "backoffice/request_time_limit_ms";

@@ -13,6 +13,9 @@ struct BackOfficeSettings {
     int requestTimeLimitMs = 30000;
     // Where the file printer keeps receipts; empty: no file printer.
     QString receiptFolder;
+    // The printer a till starts with until one is chosen on the printer
+    // settings screen (the demo's "Printer file").
+    QString defaultPrinter;
 
     // The settings file: "zentil_desktop.ini" in the user's config folder,
     // or ZENTIL_SETTINGS.

@@ -1,0 +1,62 @@
+#include "pages/printer_setting/printer_setting_model.h"
+
+#include "app_state.h"
+#include "custom_code/actions/connect_printer.h"
+#include "custom_code/actions/get_printers.h"
+#include "custom_code/actions/test_print.h"
+#include "ff/ff_snackbar.h"
+#include "ff/ff_theme.h"
+#include "printing/printer_hub.h"
+
+namespace {
+
+void tellSuccess(QWidget *page, const QString &text)
+{
+    const FFTheme &theme = FFTheme::of(page);
+    showSnackBar(page, text, 4000, SnackBarLook { theme.success(), theme.tertiary(), theme.bodyMedium() });
+}
+
+void tellFailure(QWidget *page, const QString &text)
+{
+    const FFTheme &theme = FFTheme::of(page);
+    showSnackBar(page, text, 4000, SnackBarLook { theme.error(), theme.info(), theme.bodyMedium() });
+}
+
+} // namespace
+
+QCoro::Task<> PrinterSettingModel::scanPrinters(QPointer<QWidget> page)
+{
+    auto scanning = getPrinters();
+    std::optional<QList<PrintersStruct>> found = co_await std::move(scanning);
+    if (!page)
+        co_return;
+    printers = found;
+    if (!found)
+        co_return;
+    FFAppState::instance().setPrinterLists(*found);
+    rebuild();
+}
+
+QCoro::Task<> PrinterSettingModel::choosePrinter(QPointer<QWidget> page, PrintersStruct printer)
+{
+    const QString name = printer.name();
+    FFAppState::instance().setPrinterSetName(name);
+    rebuild();
+    auto connecting = connectPrinter(name);
+    const PrintOutcome outcome = co_await std::move(connecting);
+    if (!page)
+        co_return;
+    if (!outcome.ok())
+        tellFailure(page, printFailureMessage(outcome.failure));
+    else
+        tellSuccess(page, QStringLiteral("Printer berhasil di set"));
+    rebuild();
+}
+
+QCoro::Task<> PrinterSettingModel::printTestPage(QPointer<QWidget> page)
+{
+    auto printing = testPrint(FFAppState::instance().printerSetName());
+    const PrintReport report = co_await std::move(printing);
+    if (page && report.failure)
+        tellFailure(page, *report.failure);
+}
