@@ -79,6 +79,40 @@ TEST_F(ApiClientTest, RepliesKeepTheirStatus)
     EXPECT_EQ((*call(server.baseUrl() + "/r").get("$.errors[0].message")), "Invalid token");
 }
 
+TEST_F(ApiClientTest, AReplyCutAfterItsHeadersIsNoAnswer)
+{
+    using Cut = LoopbackHttpServer::Reply::Cut;
+    struct Case {
+        const char *name;
+        int status;
+        Cut cut;
+    };
+    const Case cases[] = {
+        { "closed after the headers", 200, Cut::AfterHeaders },
+        { "closed halfway through the body", 200, Cut::InBody },
+        { "silent after the headers past the time limit", 200, Cut::SilentAfterHeaders },
+        { "an error reply cut halfway", 500, Cut::InBody },
+    };
+    const int timeLimit = ApiManager::instance().timeLimitMs();
+    ApiManager::instance().setTimeLimitMs(400);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reply = { c.status, "application/json", R"({"data":{"id":"o-1","note":"panjang"}})" };
+        server.reply.cut = c.cut;
+        const auto response = call(server.baseUrl() + "/items/Orders", {}, "{}", BodyType::JSON,
+            ApiCallType::POST);
+        EXPECT_EQ(response.statusCode, -1);
+        EXPECT_FALSE(response.jsonBody.has_value());
+        EXPECT_FALSE(response.succeeded());
+    }
+    ApiManager::instance().setTimeLimitMs(timeLimit);
+    // A whole error reply keeps its status and body.
+    server.reply = { 503, "application/json", R"({"errors":[{"message":"Under pressure"}]})" };
+    const auto whole = call(server.baseUrl() + "/items/Orders");
+    EXPECT_EQ(whole.statusCode, 503);
+    EXPECT_EQ(whole.get("$.errors[0].message"), Json("Under pressure"));
+}
+
 TEST_F(ApiClientTest, ContentTypeIsAddedOnlyWhenAbsent)
 {
     call(server.baseUrl() + "/j", {}, "{}", BodyType::JSON, ApiCallType::POST);

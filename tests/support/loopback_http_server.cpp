@@ -75,9 +75,15 @@ void LoopbackHttpServer::onReadable(QTcpSocket *socket)
         answer += "Content-Type: " + reply.contentType + "\r\n";
     answer += "Content-Length: " + QByteArray::number(reply.body.size())
         + "\r\nConnection: close\r\n\r\n";
-    if (reply.status != 204)
+    using Cut = Reply::Cut;
+    if (reply.cut == Cut::InBody)
+        answer += reply.body.left(reply.body.size() / 2);
+    else if (reply.cut == Cut::None && reply.status != 204)
         answer += reply.body;
     socket->write(answer);
+    if (reply.cut == Cut::SilentAfterHeaders)
+        return;
+    socket->flush();
     socket->disconnectFromHost();
 }
 

@@ -26,6 +26,15 @@ public:
         QByteArray contentType = "application/json";
         QByteArray body;
         bool silent = false; // accept and never answer
+        // What becomes of the reply once its status line and headers are out
+        // (they promise the whole body by Content-Length).
+        enum class Cut {
+            None, // the body follows and the connection closes
+            AfterHeaders, // the connection closes at once
+            InBody, // half the body, then the connection closes
+            SilentAfterHeaders, // nothing more, the connection stays open
+        };
+        Cut cut = Cut::None;
     };
 
     LoopbackHttpServer();

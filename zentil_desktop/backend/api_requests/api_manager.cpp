@@ -119,9 +119,16 @@ QUrl buildUrl(QString apiUrl, ApiCallType callType, const ApiManager::Params &pa
     return QUrl(apiUrl, QUrl::TolerantMode);
 }
 
-// The HTTP status, -1 when no HTTP reply came at all.
+// The HTTP status, -1 when no whole HTTP reply came: none at all, or one cut
+// off after its headers (the connection dropped, the time limit ran out).
+// Such a reply is no answer, whatever status its headers carried. Errors of
+// the network and proxy layers are numbered below 200; above come those that
+// an HTTP error status raises, and those replies keep their status and body.
 int statusOf(const QNetworkReply &reply)
 {
+    const QNetworkReply::NetworkError error = reply.error();
+    if (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
+        return -1;
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     return status.isValid() ? status.toInt() : -1;
 }
