@@ -9,14 +9,23 @@ void showSnackBar(QWidget *context, const QString &text, int durationMs)
 {
     if (!context)
         return;
+    const FFTheme &theme = FFTheme::of(context->window());
+    TextStyle body = theme.bodyMedium();
+    body.color = theme.info();
+    showSnackBar(context, text, durationMs, { theme.secondary(), body });
+}
+
+void showSnackBar(QWidget *context, const QString &text, int durationMs, const SnackBarLook &look)
+{
+    if (!context)
+        return;
     QWidget *window = context->window();
     delete window->findChild<QLabel *>(QStringLiteral("snackBar"), Qt::FindDirectChildrenOnly);
-    const FFTheme &theme = FFTheme::of(window);
     auto *bar = new QLabel(text, window);
     bar->setObjectName(QStringLiteral("snackBar"));
-    bar->setFont(theme.bodyMedium().font());
+    bar->setFont(look.text.font());
     bar->setStyleSheet(QStringLiteral("background: %1; color: %2; padding: 14px 24px;")
-                           .arg(theme.secondary().name(), theme.info().name()));
+                           .arg(look.background.name(), look.text.color.name()));
     bar->setFixedWidth(window->width());
     bar->adjustSize();
     bar->move(0, window->height() - bar->height());

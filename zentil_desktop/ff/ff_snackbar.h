@@ -1,9 +1,20 @@
 #pragma once
 
+#include "ff/ff_theme.h"
+
+#include <QColor>
 #include <QString>
 
 class QWidget;
 
+// A bar's background (opaque) and text; the default is the theme's secondary
+// colour with white body text.
+struct SnackBarLook {
+    QColor background;
+    TextStyle text;
+};
+
 // A short message at the bottom of the window of `context`, gone after
 // `durationMs`. A newer message replaces one still shown. Named "snackBar".
 void showSnackBar(QWidget *context, const QString &text, int durationMs = 4000);
+void showSnackBar(QWidget *context, const QString &text, int durationMs, const SnackBarLook &look);
