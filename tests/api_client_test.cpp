@@ -91,6 +91,7 @@ TEST_F(ApiClientTest, AReplyCutAfterItsHeadersIsNoAnswer)
         { "closed after the headers", 200, Cut::AfterHeaders },
         { "closed halfway through the body", 200, Cut::InBody },
         { "silent after the headers past the time limit", 200, Cut::SilentAfterHeaders },
+        { "a created reply closed after the headers", 201, Cut::AfterHeaders },
         { "an error reply cut halfway", 500, Cut::InBody },
     };
     const int timeLimit = ApiManager::instance().timeLimitMs();
@@ -111,6 +112,26 @@ TEST_F(ApiClientTest, AReplyCutAfterItsHeadersIsNoAnswer)
     const auto whole = call(server.baseUrl() + "/items/Orders");
     EXPECT_EQ(whole.statusCode, 503);
     EXPECT_EQ(whole.get("$.errors[0].message"), Json("Under pressure"));
+}
+
+TEST_F(ApiClientTest, APostLeftUnansweredIsNotSentAgain)
+{
+    // The client would send it again on a new connection, and a back office
+    // would then store a second order no one knows of.
+    server.reply = { 200, "application/json", R"({"data":{"id":"o-1"}})" };
+    server.reply.cut = LoopbackHttpServer::Reply::Cut::Unanswered;
+    const auto response = call(server.baseUrl() + "/items/Orders", {}, R"({"total":5})", BodyType::JSON,
+        ApiCallType::POST);
+    EXPECT_EQ(response.statusCode, -1);
+    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests.value(0).body, R"({"total":5})");
+
+    // Answered, a POST's body arrives whole as before.
+    server.reply.cut = LoopbackHttpServer::Reply::Cut::None;
+    const QString large(100000, QLatin1Char('x'));
+    const auto answered = call(server.baseUrl() + "/items/Orders", {}, large, BodyType::JSON, ApiCallType::POST);
+    EXPECT_EQ(answered.statusCode, 200);
+    EXPECT_EQ(server.requests.last().body.size(), large.size());
 }
 
 TEST_F(ApiClientTest, ContentTypeIsAddedOnlyWhenAbsent)

@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QTcpServer>
 
+#include <optional>
+
 namespace test_support {
 
 // A tiny HTTP/1.1 server on 127.0.0.1 for the faults a real back office
@@ -33,6 +35,7 @@ public:
             AfterHeaders, // the connection closes at once
             InBody, // half the body, then the connection closes
             SilentAfterHeaders, // nothing more, the connection stays open
+            Unanswered, // no reply at all: the connection closes once the request is in
         };
         Cut cut = Cut::None;
     };
@@ -43,6 +46,10 @@ public:
 
     Reply reply;
     QList<Request> requests;
+
+    // A whole request at the start of `buffer` (headers and a body of
+    // Content-Length bytes); none while it is still incomplete.
+    static std::optional<Request> parseRequest(const QByteArray &buffer);
 
 private:
     void onConnection();
