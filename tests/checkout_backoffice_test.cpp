@@ -273,6 +273,10 @@ TEST_F(CheckoutOnScreen, ACashSaleWithChangeIsStoredOnceWithItsLinesAndStock)
     EXPECT_EQ(stock("MIE-001"), mieBefore - 1);
     EXPECT_FALSE(FFAppState::instance().pendingCheckout().has_value());
     EXPECT_EQ(FFAppState::instance().CartItemsState().size(), 2) << "nothing is cleared after a payment";
+
+    press("backToPosButton");
+    ASSERT_TRUE(spinUntil([&] { return named("checkoutSuccess") == nullptr; }));
+    EXPECT_TRUE(spinUntil([&] { return scanner()->hasFocus(); })) << "the next scan goes in at once";
 }
 
 TEST_F(CheckoutOnScreen, AQrisSaleStoresTheChannelWithTheCashTabsAmount)
