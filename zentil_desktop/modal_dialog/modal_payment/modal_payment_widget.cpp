@@ -179,7 +179,8 @@ QWidget *ModalPaymentWidget::buildCashPage()
     }
     column->addSpacing(6);
     column->addLayout(grid);
-    changeLabel_ = styledLabel(QString(), theme.titleMedium().override(kMaven), page, QStringLiteral("changeLabel"));
+    changeLabel_ = styledLabel(QString(), theme.titleMedium().override(kMaven, theme.primaryText(), {}, 600), page,
+        QStringLiteral("changeLabel"));
     changeLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     column->addWidget(changeLabel_);
 
@@ -253,8 +254,10 @@ void ModalPaymentWidget::rebuild()
     const FFTheme &theme = FFTheme::of(this);
     pages_->setCurrentIndex(model_->tabBarController->index());
     changeLabel_->setText(changeText(state.cartChange()));
-    for (const auto &[button, key] : channelButtons_)
+    for (const auto &[button, key] : channelButtons_) {
         button->setOptions(channelOptions(theme, state.paymentChannel() == key));
+        wideButton(button); // new options bring the buttons' own fixed width back
+    }
     const bool payable = model_->payable();
     for (FFButtonWidget *pay : payButtons_)
         pay->setEnabled(payable);
