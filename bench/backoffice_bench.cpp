@@ -1,5 +1,5 @@
 // The till's traffic against the real local back office: a whole checkout made
-// through our client next to the very same requests made with libcurl, and
+// by the till's own checkout next to the very same requests made with libcurl, and
 // the catalogue read of a large shop next to its transfer alone.
 //
 // Needs ZENTIL_BACKOFFICE_INFO, the path of the backoffice.json that
@@ -9,7 +9,9 @@
 #include "backoffice_info.h"
 #include "backend/api_requests/backoffice_settings.h"
 #include "backend/schema/structs/items_struct.h"
+#include "app_state.h"
 #include "ff/custom_functions.h"
+#include "modal_dialog/modal_payment/checkout.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -246,9 +248,10 @@ bool waitUntilServerAccepts(CurlClient &curl)
 
 const QString kReadBackQuery = QStringLiteral("fields=*.*.* ");
 
-// What one checkout sends: a fresh order document (its number is unique) and its lines.
+// What one checkout sends: the members of its order document (each
+// checkout draws its own order number) and its lines.
 struct Sale {
-    Json order;
+    OrderDocumentInputs inputs;
     QList<Json> lines;
 };
 
@@ -258,15 +261,14 @@ Sale makeSale(const ItemsStruct &item)
     line.setQty(2);
     line.setSubtotal(line.price() * 2);
     OrderDocumentInputs in;
+    in.companyCode = QStringLiteral("DEMO");
     in.companyId = backOffice().companyId;
     in.userId = backOffice().userId;
     in.outletActive = backOffice().outletId;
     in.cartSubtotal = in.cartFinalSubtotal = in.cartTotal = line.subtotal();
     in.cartPaymentAmount = line.subtotal();
     in.paymentChannel = QStringLiteral("Cash");
-    return { buildOrderDocument(
-                 in, generateOrderNumber(QStringLiteral("DEMO")), getLocaleDateTime()),
-        generateOrderItems(in.outletActive, in.companyId, { line }) };
+    return { in, generateOrderItems(in.outletActive, in.companyId, { line }) };
 }
 
 // One item of the catalogue to sell, read once before any timing.
@@ -283,22 +285,14 @@ std::optional<ItemsStruct> anyItem()
     return ItemsStruct::fromMap(*first);
 }
 
-QCoro::Task<bool> checkoutThroughClient(Sale sale, QString token)
+// The till's own checkout, as "Bayar Sekarang" runs it: create, fill,
+// stock, read back, with the sale kept in a state store of its own.
+QCoro::Task<bool> checkoutThroughClient(FFAppState &state, Sale sale, QString token)
 {
     // Named, not temporaries: GCC 12 mishandles temporaries inside co_await.
-    auto create = createOrderJsonCall.call(std::move(sale.order), token);
-    const ApiCallResponse created = co_await std::move(create);
-    const auto id = created.get("$.data.id");
-    if (!created.succeeded() || !id)
-        co_return false;
-    const QString orderId = jsonText(&*id);
-    auto fill = updateFillOrderItemsCall.call(orderId, std::move(sale.lines), token);
-    const ApiCallResponse filled = co_await std::move(fill);
-    auto deduct = updateStockByCheckoutCall.call(orderId, token);
-    const ApiCallResponse deducted = co_await std::move(deduct);
-    auto readBack = getOrderDetailCall.call(orderId, kReadBackQuery, token);
-    const ApiCallResponse readOrder = co_await std::move(readBack);
-    co_return filled.succeeded() && deducted.succeeded() && readOrder.succeeded();
+    auto paying = checkout(state, CheckoutSale { std::move(sale.inputs), std::move(sale.lines) }, token);
+    const CheckoutResult result = co_await std::move(paying);
+    co_return result.paid && result.order.has_value();
 }
 
 // Decodes every answer as the client does, so both sides do the same work.
@@ -319,8 +313,10 @@ QString createdId(const std::optional<Json> &created)
 bool checkoutThroughCurl(CurlClient &curl, const Sale &sale)
 {
     std::optional<Json> decoded;
+    const Json order = buildOrderDocument(
+        sale.inputs, generateOrderNumber(sale.inputs.companyCode), getLocaleDateTime());
     const auto created
-        = curl.post(wireUrl(QStringLiteral("/items/Orders")), compactJsonBody(sale.order).toUtf8());
+        = curl.post(wireUrl(QStringLiteral("/items/Orders")), compactJsonBody(order).toUtf8());
     if (!answeredJson(created, decoded))
         return false;
     const QString orderId = createdId(decoded);
@@ -356,6 +352,7 @@ void BM_CheckoutClientVersusCurl(benchmark::State &state)
     }
     const int warmUpPairs = 3;
     const int pairs = int(state.range(0));
+    FFAppState till;
     for (auto _ : state) {
         std::vector<double> client, direct, pairRatios;
         for (int pair = 0; pair < warmUpPairs + pairs; ++pair) {
@@ -363,7 +360,7 @@ void BM_CheckoutClientVersusCurl(benchmark::State &state)
             const Sale curlSale = makeSale(*item);
             auto start = Clock::now();
             const bool clientOk
-                = QCoro::waitFor(checkoutThroughClient(std::move(clientSale), token));
+                = QCoro::waitFor(checkoutThroughClient(till, std::move(clientSale), token));
             const double clientMs = millisSince(start);
             start = Clock::now();
             const bool curlOk = checkoutThroughCurl(curl, curlSale);

@@ -79,6 +79,61 @@ TEST_F(ApiClientTest, RepliesKeepTheirStatus)
     EXPECT_EQ((*call(server.baseUrl() + "/r").get("$.errors[0].message")), "Invalid token");
 }
 
+TEST_F(ApiClientTest, AReplyCutAfterItsHeadersIsNoAnswer)
+{
+    using Cut = LoopbackHttpServer::Reply::Cut;
+    struct Case {
+        const char *name;
+        int status;
+        Cut cut;
+    };
+    const Case cases[] = {
+        { "closed after the headers", 200, Cut::AfterHeaders },
+        { "closed halfway through the body", 200, Cut::InBody },
+        { "silent after the headers past the time limit", 200, Cut::SilentAfterHeaders },
+        { "a created reply closed after the headers", 201, Cut::AfterHeaders },
+        { "an error reply cut halfway", 500, Cut::InBody },
+    };
+    const int timeLimit = ApiManager::instance().timeLimitMs();
+    ApiManager::instance().setTimeLimitMs(400);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reply = { c.status, "application/json", R"({"data":{"id":"o-1","note":"panjang"}})" };
+        server.reply.cut = c.cut;
+        const auto response = call(server.baseUrl() + "/items/Orders", {}, "{}", BodyType::JSON,
+            ApiCallType::POST);
+        EXPECT_EQ(response.statusCode, -1);
+        EXPECT_FALSE(response.jsonBody.has_value());
+        EXPECT_FALSE(response.succeeded());
+    }
+    ApiManager::instance().setTimeLimitMs(timeLimit);
+    // A whole error reply keeps its status and body.
+    server.reply = { 503, "application/json", R"({"errors":[{"message":"Under pressure"}]})" };
+    const auto whole = call(server.baseUrl() + "/items/Orders");
+    EXPECT_EQ(whole.statusCode, 503);
+    EXPECT_EQ(whole.get("$.errors[0].message"), Json("Under pressure"));
+}
+
+TEST_F(ApiClientTest, APostLeftUnansweredIsNotSentAgain)
+{
+    // The client would send it again on a new connection, and a back office
+    // would then store a second order no one knows of.
+    server.reply = { 200, "application/json", R"({"data":{"id":"o-1"}})" };
+    server.reply.cut = LoopbackHttpServer::Reply::Cut::Unanswered;
+    const auto response = call(server.baseUrl() + "/items/Orders", {}, R"({"total":5})", BodyType::JSON,
+        ApiCallType::POST);
+    EXPECT_EQ(response.statusCode, -1);
+    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests.value(0).body, R"({"total":5})");
+
+    // Answered, a POST's body arrives whole as before.
+    server.reply.cut = LoopbackHttpServer::Reply::Cut::None;
+    const QString large(100000, QLatin1Char('x'));
+    const auto answered = call(server.baseUrl() + "/items/Orders", {}, large, BodyType::JSON, ApiCallType::POST);
+    EXPECT_EQ(answered.statusCode, 200);
+    EXPECT_EQ(server.requests.last().body.size(), large.size());
+}
+
 TEST_F(ApiClientTest, ContentTypeIsAddedOnlyWhenAbsent)
 {
     call(server.baseUrl() + "/j", {}, "{}", BodyType::JSON, ApiCallType::POST);
@@ -138,6 +193,8 @@ TEST_F(ApiClientTest, EveryEndpointRequestForm)
             "/items/Orders/o1" },
         { [] { return updateStockByCheckoutCall.call("o1", "t"); }, "POST",
             "/flows/trigger/stock-flow" },
+        { [] { return updateOrderCall.call("o/1", Json { { "total", 5 } }, "t"); }, "PATCH",
+            "/items/Orders/o%2F1" },
     };
     for (const Case &c : cases) {
         run(c.call());
@@ -165,6 +222,10 @@ TEST_F(ApiClientTest, TemplateBodies)
     EXPECT_EQ(last().body, "{\n  \"order_items\": [{\"qty\":2}]\n}");
     run(updateStockByCheckoutCall.call("o-9", "t"));
     EXPECT_EQ(last().body, "{\n  \"order_id\": \"o-9\"\n}");
+    run(updateOrderCall.call("o1", Json { { "note", "tanpa gula" }, { "customer", nullptr } }, "t"));
+    EXPECT_EQ(last().body, R"({"note":"tanpa gula","customer":null})");
+    EXPECT_EQ(last().headers.value("content-type"),
+        QList<QByteArray> { "application/json; charset=utf-8" });
     EXPECT_EQ(compactJsonBody(Json { { "name", std::string("\xff") } }), "{}"); // not UTF-8
 }
 

@@ -348,6 +348,75 @@ TEST_F(AppStateTest, TheCatalogueRestoresOnItsOwnAfterStart)
     ASSERT_NE(state->findItemBySku("A"), nullptr);
 }
 
+PendingCheckout pendingOrder()
+{
+    PendingCheckout pending;
+    pending.orderNumber = "DEMO/TRX-050324/Q7K2Z";
+    pending.orderTime = "05 Mar 2024 14:07";
+    pending.orderId = "9b2f";
+    pending.document = Json { { "order_number", "DEMO/TRX-050324/Q7K2Z" }, { "customer", nullptr } };
+    pending.filledLines = { Json { { "qty", 2 } } };
+    pending.stage = CheckoutStage::Filled;
+    pending.createUncertain = false;
+    return pending;
+}
+
+TEST_F(AppStateTest, APendingCheckoutComesBackWithTheSale)
+{
+    const CartItemsStruct line({ .sku = "KPS-001", .qty = 2, .price = 26500, .subtotal = 53000 });
+    {
+        auto state = restart();
+        state->setCartItemsState({ line });
+        state->setPendingCheckout(pendingOrder());
+        settle(*state);
+    }
+    auto state = restart();
+    ASSERT_TRUE(state->pendingCheckout().has_value());
+    EXPECT_EQ(*state->pendingCheckout(), pendingOrder());
+    EXPECT_FALSE(state->secureStorage->databasePath().isEmpty());
+    EXPECT_FALSE(run(state->secureStorage->read("zentil_pendingCheckout"))->contains("ff_"))
+        << "kept under its own key";
+}
+
+TEST_F(AppStateTest, EmptyingTheCartDropsThePendingCheckout)
+{
+    const CartItemsStruct line({ .sku = "KPS-001", .qty = 1, .price = 26500, .subtotal = 26500 });
+    struct Case {
+        const char *name;
+        std::function<void(FFAppState &)> empty;
+    };
+    const Case cases[] = {
+        { "cleared", [](FFAppState &state) { state.setCartItemsState({}); } },
+        { "last line removed", [](FFAppState &state) { state.removeAtIndexFromCartItemsState(0); } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto state = restart();
+            state->setCartItemsState({ line });
+            state->setPendingCheckout(pendingOrder());
+            state->setCartItemsState({ line, line }); // a changed sale keeps it
+            EXPECT_TRUE(state->pendingCheckout().has_value());
+            state->setCartItemsState({ line });
+            c.empty(*state);
+            EXPECT_FALSE(state->pendingCheckout().has_value());
+            settle(*state);
+        }
+        EXPECT_FALSE(restart()->pendingCheckout().has_value());
+    }
+}
+
+TEST_F(AppStateTest, AnUnreadablePendingCheckoutIsNone)
+{
+    for (const QString text : { "", "[]", R"({"order_number":"X"})",
+             R"({"order_number":"X","order_time":"t","order_id":null,"document":null,)"
+             R"("filled_lines":[],"stage":2,"create_uncertain":false})" }) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(PendingCheckout::deserialize(text).has_value());
+    }
+    EXPECT_EQ(PendingCheckout::deserialize(pendingOrder().serialize()), pendingOrder());
+}
+
 TEST_F(AppStateTest, ATamperedValueKeepsTheDefaultAndIsLoggedWithoutContent)
 {
     {

@@ -1,4 +1,5 @@
 #include "ff/ff_button_tabbar.h"
+#include "ff/ff_debounce.h"
 #include "ff/ff_drop_down.h"
 #include "ff/ff_icon_button.h"
 #include "ff/ff_progress_indicator.h"
@@ -596,6 +597,50 @@ TEST(FFButtonTabBar, LabelsCanGrowAndShrink)
     h.bar.setLabels({ "A", "B", "C", "D" });
     ASSERT_TRUE(h.tab(3));
     EXPECT_EQ(h.tab(3)->text(), "D");
+}
+
+} // namespace
+
+namespace {
+
+TEST(FFDebouncer, RunsOnceAfterTheLastCallAndFlushesInTheOrderDue)
+{
+    FFDebouncer &debouncer = FFDebouncer::instance();
+    QStringList ran;
+    for (const char *text : { "a", "ab", "abc" })
+        debouncer.debounce("field", 60, [&ran, text] { ran << QString::fromLatin1(text); });
+    ASSERT_TRUE(spinUntil([&] { return !debouncer.isWaiting("field"); }, 2000));
+    EXPECT_EQ(ran, QStringList { "abc" }) << "only the last call of a burst runs";
+
+    // Two fields typed in turn and flushed together: the later edit wins.
+    ran.clear();
+    debouncer.debounce("second", 5000, [&] { ran << "second"; });
+    debouncer.debounce("first", 4000, [&] { ran << "first"; });
+    debouncer.debounce("untouched", 4000, [&] { ran << "untouched"; });
+    debouncer.flush({ "second", "first", "never-typed" });
+    EXPECT_EQ(ran, QStringList({ "first", "second" }));
+    EXPECT_FALSE(debouncer.isWaiting("second"));
+    EXPECT_TRUE(debouncer.isWaiting("untouched"));
+    debouncer.cancel({ "untouched" });
+    spinUntil([] { return false; }, 50);
+    EXPECT_EQ(ran, QStringList({ "first", "second" })) << "a cancelled action never runs";
+}
+
+TEST(FFTabButton, TabReachesItAndEnterChoosesIt)
+{
+    QWidget window;
+    FFTabController controller(2);
+    int tapped = -1;
+    auto *bar = new FFButtonTabBar("tabs", { "Tunai", "Non Tunai" }, &controller, {},
+        [&](int tab) { tapped = tab; }, &window);
+    window.show();
+    auto *second = bar->findChild<QWidget *>("tab1");
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->focusPolicy() & Qt::TabFocus);
+    second->setFocus();
+    test_support::pressKey(second, Qt::Key_Return);
+    EXPECT_EQ(tapped, 1);
+    EXPECT_EQ(controller.index(), 1);
 }
 
 } // namespace

@@ -118,6 +118,29 @@ TEST(FFDialog, ANonDismissibleDialogKeepsEscAndOutsideClicksFromTheScreenBehind)
     EXPECT_TRUE(spinUntil([&] { return seen.resumed == 1; }, 2000));
 }
 
+TEST(FFDialog, ADialogHeldOpenIgnoresEscAndOutsideClicksButNotItsOwnClose)
+{
+    Window w;
+    Awaiting seen;
+    awaitDialog(w.window.get(), seen);
+    auto *content = qobject_cast<FFDialogContent *>(w.child("done")->parentWidget());
+    ASSERT_NE(content, nullptr);
+    content->setHeldOpen(true);
+    pressKeyOnFocus(Qt::Key_Escape);
+    click(openDialog(w.window.get()), QPoint(5, 5));
+    spinUntil([] { return false; }, 50);
+    EXPECT_EQ(seen.resumed, 0);
+    click(w.child("done"));
+    EXPECT_TRUE(spinUntil([&] { return seen.resumed == 1; }, 2000));
+
+    // Let go, Esc closes the next one again.
+    Awaiting next;
+    awaitDialog(w.window.get(), next);
+    qobject_cast<FFDialogContent *>(w.child("done")->parentWidget())->setHeldOpen(false);
+    pressKeyOnFocus(Qt::Key_Escape);
+    EXPECT_TRUE(spinUntil([&] { return next.resumed == 1; }, 2000));
+}
+
 TEST(FFDialog, TabCyclesInsideTheDialogAndTheFocusComesBackAfterwards)
 {
     Window w;

@@ -42,6 +42,7 @@ namespace {
 
 const char *const kItemListsKey = "ff_itemLists";
 const char *const kCartKey = "ff_CartItemsState";
+const char *const kPendingCheckoutKey = "zentil_pendingCheckout";
 constexpr int kItemListsRestoreDelayMs = 200;
 
 // Runs one restore step; a failing step leaves its field at the default.
@@ -116,6 +117,7 @@ QCoro::Task<> FFAppState::initializePersistedState(std::shared_ptr<EncryptedStor
         QString::fromLatin1(kCartKey),
         QStringLiteral("ff_selectedCustomer"),
         QStringLiteral("ff_selectedDiscount"),
+        QString::fromLatin1(kPendingCheckoutKey),
     };
     // The small fields are read in one trip; the catalogue, by far the largest
     // value, is read and decoded after them, while the splash shows.
@@ -178,6 +180,12 @@ void FFAppState::restoreSale(const std::function<std::optional<QString>(const ch
         setCartDiscountAmount(0);
         setCartDiscountType(QString());
         setSelectedDiscount(QString());
+        forget(kPendingCheckoutKey);
+    } else {
+        guarded([&] {
+            if (const auto stored = text(kPendingCheckoutKey))
+                pendingCheckout_ = PendingCheckout::deserialize(*stored);
+        });
     }
     guarded([&] {
         assignIfNotEmpty(CartItemsState_, persisted::decodeRecordList<CartItemsStruct>(storedCart));
@@ -246,6 +254,8 @@ void FFAppState::setCartItemsState(QList<CartItemsStruct> value)
         return;
     CartItemsState_ = std::move(value);
     persistCart();
+    if (CartItemsState_.isEmpty())
+        dropPendingCheckout();
 }
 
 void FFAppState::addToCartItemsState(CartItemsStruct line)
@@ -260,6 +270,8 @@ void FFAppState::removeAtIndexFromCartItemsState(qsizetype index)
         return;
     CartItemsState_.removeAt(index);
     persistCart();
+    if (CartItemsState_.isEmpty())
+        dropPendingCheckout();
 }
 
 void FFAppState::updateCartItemsStateAtIndex(
@@ -515,4 +527,20 @@ void FFAppState::setOutletLists(QList<Json> value)
 {
     outletLists_ = std::move(value);
     persist("ff_outletLists", [list = outletLists_] { return persisted::encodeJsonList(list); });
+}
+
+void FFAppState::setPendingCheckout(PendingCheckout value)
+{
+    if (pendingCheckout_ == value)
+        return;
+    pendingCheckout_ = std::move(value);
+    persist(kPendingCheckoutKey, [pending = *pendingCheckout_] { return pending.serialize(); });
+}
+
+void FFAppState::dropPendingCheckout()
+{
+    if (!pendingCheckout_)
+        return;
+    pendingCheckout_.reset();
+    forget(kPendingCheckoutKey);
 }

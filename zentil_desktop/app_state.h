@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/pending_checkout.h"
 #include "backend/schema/structs/cart_items_struct.h"
 #include "backend/schema/structs/company_struct.h"
 #include "backend/schema/structs/customers_struct.h"
@@ -46,7 +47,8 @@ public:
     std::shared_ptr<EncryptedStore> secureStorage;
 
     // 1. Persisted with the customer, order type and discount, so that a till
-    // restarted mid-sale comes back with the whole sale, not half of it.
+    // restarted mid-sale comes back with the whole sale, not half of it. A
+    // cart that becomes empty ends the sale: its pending checkout goes too.
     const QList<CartItemsStruct> &CartItemsState() const { return CartItemsState_; }
     void setCartItemsState(QList<CartItemsStruct> value);
     void addToCartItemsState(CartItemsStruct line);
@@ -152,6 +154,13 @@ public:
     const QList<StocksStruct> &stockLists() const { return stockLists_; }
     void setStockLists(QList<StocksStruct> value) { stockLists_ = std::move(value); }
 
+    // The checkout of the sale in progress that has not ended well yet; kept
+    // with the sale (not under an "ff_" key) so a till stopped mid-checkout
+    // goes on with the same order.
+    const std::optional<PendingCheckout> &pendingCheckout() const { return pendingCheckout_; }
+    void setPendingCheckout(PendingCheckout value);
+    void dropPendingCheckout();
+
 Q_SIGNALS:
     void changed();
 
@@ -205,6 +214,7 @@ private:
     QList<OrdersStruct> transactionList_;
     OrderDetailStruct orderDetail_;
     QList<StocksStruct> stockLists_;
+    std::optional<PendingCheckout> pendingCheckout_;
 
     mutable std::shared_ptr<PendingItemLists> pendingItemLists_;
     mutable QHash<QString, qsizetype> skuIndex_;

@@ -117,4 +117,18 @@ QString rupiah(qint64 amount)
     return (amount < 0 ? QStringLiteral("-Rp") : QStringLiteral("Rp")) + digits;
 }
 
+std::optional<QList<Json>> ordersNumbered(const Json &backOfficeInfo, const QString &number, QString *error)
+{
+    const QString path = QStringLiteral("/items/Orders?filter[order_number][_eq]=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(number))
+        + QStringLiteral("&fields=order_number,total,payment_channel");
+    const auto data = getData(backOfficeInfo, path, error);
+    if (!data)
+        return std::nullopt;
+    QList<Json> orders;
+    for (const Json &order : *data)
+        orders << order;
+    return orders;
+}
+
 } // namespace display_test

@@ -52,6 +52,11 @@ struct Totals {
 // the discount.
 Totals expectedTotals(const DemoData &demo, const QList<CartLine> &cart, const DemoDiscount *discount = nullptr);
 
+// The orders the back office holds under this order number (its order
+// number, total and payment channel). Absent with `error` set when the
+// request fails.
+std::optional<QList<Json>> ordersNumbered(const Json &backOfficeInfo, const QString &number, QString *error);
+
 // Money as the till shows it: "Rp" and the digits grouped by three with ".".
 QString rupiah(qint64 amount);
 

@@ -71,6 +71,7 @@ protected:
     static QString labelInside(const Snapshot &shown, const QString &container);
 
     QString infoText(const char *key) const;
+    const Json &backOfficeInfo() const { return info_; }
     const DemoData &demo() const { return *demo_; }
     QString screenshotFolder() const { return folder_; }
 

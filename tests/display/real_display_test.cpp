@@ -87,6 +87,23 @@ protected:
     }
 
     void expectEveryPosControlOnScreen(QSize size);
+
+    // Tab until the control named `name` has the keyboard, looking after
+    // each key; false when it is not reached within `most` keys.
+    bool tabTo(const QString &name, int most = 16)
+    {
+        for (int i = 0; i < most; ++i) {
+            const QString before = latest().focus();
+            key(QStringLiteral("Tab"));
+            const bool moved = waitUntil(QStringLiteral("the focus moved on from %1").arg(before),
+                [&](const Snapshot &shown) { return shown.focus() != before; }, kQuickMs);
+            if (!moved)
+                return false;
+            if (latest().focus() == name)
+                return true;
+        }
+        return false;
+    }
 };
 
 TEST_F(RealDisplay, FirstSignInPicksTheOutletAndShowsTheCompanyRates)
@@ -306,6 +323,62 @@ TEST_F(RealDisplay, DiscountChosenByKeyboardAppliesAtOnce)
     ASSERT_NO_FATAL_FAILURE(chooseWithEnter("modalDiscount", QStringLiteral("chooseDiscountButton%1").arg(row)));
     expectTotals(QStringLiteral("the totals with \"%1\" at once").arg(name), expectedTotals(demo(), cart, &*chosen));
     step(QStringLiteral("discounted"));
+}
+
+TEST_F(RealDisplay, CheckoutWithTheKeyboardAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(openSignedIn());
+    expectCursorInScanner(QStringLiteral("after the outlet choice"));
+    type(QStringLiteral("KPS-001"));
+    key(QStringLiteral("Return"));
+    const QList<CartLine> cart { { QStringLiteral("KPS-001"), 1 } };
+    const Totals totals = expectedTotals(demo(), cart);
+    expectTotals(QStringLiteral("the totals of one KPS-001"), totals);
+    ASSERT_LT(totals.total, 100000);
+
+    key(QStringLiteral("F8"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the payment dialog with the total in the cash field, which has the cursor"),
+        [&](const Snapshot &shown) {
+            return hasDialog(shown, "paymentDialog") && shown.focus() == QLatin1String("cashAmountField")
+                && shown.text(QStringLiteral("cashAmountField")) == QString::number(totals.total);
+        }));
+    step(QStringLiteral("payment"));
+
+    // "100.000" by Tab and Enter.
+    ASSERT_TRUE(tabTo(QStringLiteral("quickAmount2"))) << "Tab does not reach \"100.000\"";
+    key(QStringLiteral("Return"));
+    const QString change = QStringLiteral("Kembalian: Rp %1").arg(rupiah(100000 - totals.total).mid(2));
+    EXPECT_TRUE(waitUntil(QStringLiteral("the change of 100.000 shown"), [&](const Snapshot &shown) {
+        return shown.text(QStringLiteral("cashAmountField")) == QLatin1String("100000")
+            && shown.text(QStringLiteral("changeLabel")) == change;
+    }, kQuickMs));
+    step(QStringLiteral("cash-chosen"));
+
+    ASSERT_TRUE(tabTo(QStringLiteral("payNowButton"))) << "Tab does not reach \"Bayar Sekarang\"";
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the checkout success dialog with the order"), [](const Snapshot &shown) {
+        return hasDialog(shown, "checkoutSuccess") && !hasDialog(shown, "paymentDialog")
+            && shown.text(QStringLiteral("value_order_number")).contains(QLatin1String("/TRX-"));
+    }));
+    const Snapshot paid = settle();
+    step(QStringLiteral("success"));
+    const QString number = paid.text(QStringLiteral("value_order_number"));
+    EXPECT_EQ(paid.text(QStringLiteral("value_total")), QString::number(totals.total));
+    EXPECT_EQ(paid.text(QStringLiteral("value_cash_collected")), "100000");
+    EXPECT_EQ(paid.text(QStringLiteral("value_change")), QString::number(100000 - totals.total));
+    EXPECT_EQ(paid.text(QStringLiteral("value_payment_channel")), "Cash");
+    QString error;
+    const auto stored = ordersNumbered(backOfficeInfo(), number, &error);
+    ASSERT_TRUE(stored.has_value()) << error.toStdString();
+    ASSERT_EQ(stored->size(), 1) << "orders stored as " << number.toStdString();
+    EXPECT_EQ(jsonText(&stored->first()["total"]), QString::number(totals.total));
+
+    ASSERT_TRUE(tabTo(QStringLiteral("backToPosButton"))) << "Tab does not reach \"Kembali ke POS\"";
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("back on the POS screen"),
+        [](const Snapshot &shown) { return shown.dialogs().isEmpty(); }, kQuickMs));
+    expectCursorInScanner(QStringLiteral("after \"Kembali ke POS\""));
+    step(QStringLiteral("back-to-pos"));
 }
 
 struct Opener {

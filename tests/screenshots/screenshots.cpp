@@ -185,6 +185,14 @@ void shootSale(MyApp &app, const QDir &out, const Json &info)
 
     clickNamed(app, QStringLiteral("payButton"));
     shootWindow(app, out, QStringLiteral("16-payment"));
+    clickNamed(app, QStringLiteral("quickAmount1"));
+    shootWindow(app, out, QStringLiteral("16a-payment-short"));
+    clickNamed(app, QStringLiteral("tab1"));
+    clickNamed(app, QStringLiteral("channelButton3"));
+    shootWindow(app, out, QStringLiteral("16b-payment-non-cash"));
+    clickNamed(app, QStringLiteral("payNowButton2"));
+    if (waitForNamed(app, QStringLiteral("checkoutSuccess")))
+        shootWindow(app, out, QStringLiteral("16c-checkout-success"));
     closeDialog(app);
     clickNamed(app, QStringLiteral("menuButton"));
     waitForNamed(app, QStringLiteral("drawerHeader"));

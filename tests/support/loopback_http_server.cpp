@@ -4,10 +4,7 @@
 
 namespace test_support {
 
-namespace {
-
-// A complete request in buffer: headers and a body of Content-Length bytes.
-std::optional<LoopbackHttpServer::Request> parseRequest(const QByteArray &buffer)
+std::optional<LoopbackHttpServer::Request> LoopbackHttpServer::parseRequest(const QByteArray &buffer)
 {
     const qsizetype end = buffer.indexOf("\r\n\r\n");
     if (end < 0)
@@ -30,8 +27,6 @@ std::optional<LoopbackHttpServer::Request> parseRequest(const QByteArray &buffer
     request.raw = buffer.left(end + 4 + length);
     return request;
 }
-
-} // namespace
 
 LoopbackHttpServer::LoopbackHttpServer()
 {
@@ -70,14 +65,24 @@ void LoopbackHttpServer::onReadable(QTcpSocket *socket)
     requests << *request;
     if (reply.silent)
         return;
+    if (reply.cut == Reply::Cut::Unanswered) {
+        socket->disconnectFromHost();
+        return;
+    }
     QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
     if (!reply.contentType.isEmpty())
         answer += "Content-Type: " + reply.contentType + "\r\n";
     answer += "Content-Length: " + QByteArray::number(reply.body.size())
         + "\r\nConnection: close\r\n\r\n";
-    if (reply.status != 204)
+    using Cut = Reply::Cut;
+    if (reply.cut == Cut::InBody)
+        answer += reply.body.left(reply.body.size() / 2);
+    else if (reply.cut == Cut::None && reply.status != 204)
         answer += reply.body;
     socket->write(answer);
+    if (reply.cut == Cut::SilentAfterHeaders)
+        return;
+    socket->flush();
     socket->disconnectFromHost();
 }
 

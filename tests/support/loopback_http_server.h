@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QTcpServer>
 
+#include <optional>
+
 namespace test_support {
 
 // A tiny HTTP/1.1 server on 127.0.0.1 for the faults a real back office
@@ -26,6 +28,16 @@ public:
         QByteArray contentType = "application/json";
         QByteArray body;
         bool silent = false; // accept and never answer
+        // What becomes of the reply once its status line and headers are out
+        // (they promise the whole body by Content-Length).
+        enum class Cut {
+            None, // the body follows and the connection closes
+            AfterHeaders, // the connection closes at once
+            InBody, // half the body, then the connection closes
+            SilentAfterHeaders, // nothing more, the connection stays open
+            Unanswered, // no reply at all: the connection closes once the request is in
+        };
+        Cut cut = Cut::None;
     };
 
     LoopbackHttpServer();
@@ -34,6 +46,10 @@ public:
 
     Reply reply;
     QList<Request> requests;
+
+    // A whole request at the start of `buffer` (headers and a body of
+    // Content-Length bytes); none while it is still incomplete.
+    static std::optional<Request> parseRequest(const QByteArray &buffer);
 
 private:
     void onConnection();

@@ -150,10 +150,18 @@ bool FFModalBarrier::focusNextPrevChild(bool next)
     return true;
 }
 
+bool FFModalBarrier::dismissibleNow() const
+{
+    if (!dismissible_ || !content_)
+        return false;
+    const auto *dialog = qobject_cast<const FFDialogContent *>(content_);
+    return !dialog || !dialog->isHeldOpen();
+}
+
 void FFModalBarrier::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    if (dismissible_ && content_ && !content_->geometry().contains(event->position().toPoint()))
+    if (dismissibleNow() && !content_->geometry().contains(event->position().toPoint()))
         close();
 }
 
@@ -169,7 +177,7 @@ void FFModalBarrier::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape) {
         // Esc is this dialog's even when it cannot be dismissed: it must not
         // reach the screen behind the barrier.
-        if (dismissible_)
+        if (dismissibleNow())
             close();
         event->accept();
         return;

@@ -36,6 +36,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Esc and a click outside close it now.
+    bool dismissibleNow() const;
     void place();
     void keepFocusInside(QWidget *now);
     void takeFocus();
@@ -57,9 +59,17 @@ class FFDialogContent : public QWidget {
 public:
     explicit FFDialogContent(QWidget *parent = nullptr) : QWidget(parent) {}
 
+    // While held open, neither Esc nor a click outside closes a dismissible
+    // dialog (say, while a payment is being sent); the content itself still can.
+    void setHeldOpen(bool held) { heldOpen_ = held; }
+    bool isHeldOpen() const { return heldOpen_; }
+
 Q_SIGNALS:
     void closeRequested();
     void closeWithResult(int result);
+
+private:
+    bool heldOpen_ = false;
 };
 
 // Shows `content` (taking ownership) over the window of `context` and

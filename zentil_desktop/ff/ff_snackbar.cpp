@@ -1,22 +1,31 @@
 #include "ff/ff_snackbar.h"
 
+#include "ff/ff_theme.h"
+
 #include <QLabel>
 #include <QTimer>
 
-void showSnackBar(QWidget *context, const QString &text, int durationMs, std::optional<SnackBarLook> look)
+void showSnackBar(QWidget *context, const QString &text, int durationMs)
+{
+    if (!context)
+        return;
+    const FFTheme &theme = FFTheme::of(context->window());
+    TextStyle body = theme.bodyMedium();
+    body.color = theme.info();
+    showSnackBar(context, text, durationMs, { theme.secondary(), body });
+}
+
+void showSnackBar(QWidget *context, const QString &text, int durationMs, const SnackBarLook &look)
 {
     if (!context)
         return;
     QWidget *window = context->window();
     delete window->findChild<QLabel *>(QStringLiteral("snackBar"), Qt::FindDirectChildrenOnly);
-    const FFTheme &theme = FFTheme::of(window);
-    if (!look)
-        look = SnackBarLook { theme.secondary(), theme.info(), theme.bodyMedium() };
     auto *bar = new QLabel(text, window);
     bar->setObjectName(QStringLiteral("snackBar"));
-    bar->setFont(look->style.font());
+    bar->setFont(look.text.font());
     bar->setStyleSheet(QStringLiteral("background: %1; color: %2; padding: 14px 24px;")
-                           .arg(look->background.name(), look->text.name()));
+                           .arg(look.background.name(), look.text.color.name()));
     bar->setFixedWidth(window->width());
     bar->adjustSize();
     bar->move(0, window->height() - bar->height());

@@ -5,19 +5,16 @@
 #include <QColor>
 #include <QString>
 
-#include <optional>
-
 class QWidget;
 
-// How a message bar looks when a screen gives it colours of its own.
+// A bar's background (opaque) and text; the default is the theme's secondary
+// colour with white body text.
 struct SnackBarLook {
     QColor background;
-    QColor text;
-    TextStyle style;
+    TextStyle text;
 };
 
 // A short message at the bottom of the window of `context`, gone after
 // `durationMs`. A newer message replaces one still shown. Named "snackBar".
-// Without a look it takes the theme's secondary colour.
-void showSnackBar(QWidget *context, const QString &text, int durationMs = 4000,
-    std::optional<SnackBarLook> look = std::nullopt);
+void showSnackBar(QWidget *context, const QString &text, int durationMs = 4000);
+void showSnackBar(QWidget *context, const QString &text, int durationMs, const SnackBarLook &look);

@@ -1,5 +1,7 @@
 #include "ff/ff_tab_button.h"
 
+#include "ff/ff_widget_util.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -18,6 +20,8 @@ FFTabButton::FFTabButton(const QString &label, QWidget *parent)
 {
     setText(label);
     setCursor(Qt::PointingHandCursor);
+    // Reached by Tab; a click leaves the keyboard where it was.
+    setFocusPolicy(Qt::TabFocus);
     // Tabs share the bar's width equally, whatever their labels.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
@@ -52,4 +56,11 @@ void FFTabButton::paintEvent(QPaintEvent *)
     painter.setPen(look_.label.color);
     const QString label = QFontMetricsF(font).elidedText(text(), Qt::ElideRight, box.width());
     painter.drawText(box, Qt::AlignCenter, label);
+    paintFocusMark(painter, this, 0);
+}
+
+void FFTabButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!pressOnEnter(this, event))
+        QAbstractButton::keyPressEvent(event);
 }

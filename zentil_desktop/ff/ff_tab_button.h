@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 
 // One tab of a button tab bar: a flat button that draws the look it is given.
+// Reached by Tab; Enter or Space chooses it.
 class FFTabButton final : public QAbstractButton {
     Q_OBJECT
 
@@ -19,6 +20,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     TabLook look_;

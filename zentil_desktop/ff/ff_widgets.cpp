@@ -141,6 +141,9 @@ void FFButtonWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // A button that cannot be pressed now reads as such.
+    if (!isEnabled())
+        painter.setOpacity(0.45);
     paintFrame(painter);
     if (!isBusy())
         paintContent(painter);

@@ -35,6 +35,7 @@ struct FFButtonOptions {
 // The standard button: runs an awaited action, ignores presses meanwhile and
 // shows a spinner in place of its label without changing size. Three forms:
 // label; icon before label; icon only (when the label's font size is 0).
+// Disabled, it is drawn faded.
 class FFButtonWidget final : public QAbstractButton {
     Q_OBJECT
 

@@ -173,6 +173,13 @@ QCoro::Task<ApiCallResponse> UpdateFillOrderItemsCall::call(
         fillOrderItemsBody(orderItems));
 }
 
+QCoro::Task<ApiCallResponse> UpdateOrderCall::call(QString id, Json members, QString token) const
+{
+    co_return co_await sendJson(QStringLiteral("Update Order"), ApiCallType::PATCH,
+        QStringLiteral("/items/Orders/") + encodeUriComponent(id), bearer(token),
+        compactJsonBody(members));
+}
+
 QCoro::Task<ApiCallResponse> UpdateStockByCheckoutCall::call(QString orderId, QString token) const
 {
     co_return co_await sendJson(QStringLiteral("Update stock by checkout"), ApiCallType::POST,

@@ -52,6 +52,10 @@ struct CreateOrderJsonCall {
 struct UpdateFillOrderItemsCall {
     QCoro::Task<ApiCallResponse> call(QString id, QList<Json> orderItems, QString token) const;
 };
+// Changes the given members of a stored order, the others kept.
+struct UpdateOrderCall {
+    QCoro::Task<ApiCallResponse> call(QString id, Json members, QString token) const;
+};
 struct UpdateStockByCheckoutCall {
     QCoro::Task<ApiCallResponse> call(QString orderId, QString token) const;
 };
@@ -72,6 +76,7 @@ inline const GetOrderCall getOrderCall;
 inline const GetOrderDetailCall getOrderDetailCall;
 inline const CreateOrderJsonCall createOrderJsonCall;
 inline const UpdateFillOrderItemsCall updateFillOrderItemsCall;
+inline const UpdateOrderCall updateOrderCall;
 inline const UpdateStockByCheckoutCall updateStockByCheckoutCall;
 inline const GetStocksCall getStocksCall;
 

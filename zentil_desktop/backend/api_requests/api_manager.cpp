@@ -17,6 +17,7 @@
 #include <QUrlQuery>
 
 #include <chrono>
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -119,11 +120,76 @@ QUrl buildUrl(QString apiUrl, ApiCallType callType, const ApiManager::Params &pa
     return QUrl(apiUrl, QUrl::TolerantMode);
 }
 
-// The HTTP status, -1 when no HTTP reply came at all.
+// The HTTP status, -1 when no whole HTTP reply came: none at all, or one cut
+// off after its headers (the connection dropped, the time limit ran out).
+// Such a reply is no answer, whatever status its headers carried. Errors of
+// the network and proxy layers are numbered below 200; above come those that
+// an HTTP error status raises, and those replies keep their status and body.
 int statusOf(const QNetworkReply &reply)
 {
+    const QNetworkReply::NetworkError error = reply.error();
+    if (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
+        return -1;
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     return status.isValid() ? status.toInt() : -1;
+}
+
+// A request body that can be read once. The HTTP client sends a request
+// again, unasked, when its connection closes before any reply; for a POST,
+// which creates something (an order), that could store it twice without the
+// caller ever knowing. A body that cannot be read again turns that case into
+// a failure the caller sees (status -1), and the caller decides what to do.
+class OneShotBody final : public QIODevice {
+public:
+    OneShotBody(QByteArray bytes, QObject *parent)
+        : QIODevice(parent)
+        , bytes_(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override
+    {
+        return bytes_.size() - position_ + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 left = bytes_.size() - position_;
+        if (left <= 0)
+            return -1;
+        const qint64 n = qMin(left, maxSize);
+        std::memcpy(data, bytes_.constData() + position_, size_t(n));
+        position_ += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 position_ = 0;
+};
+
+// Sends the request; a POST's body only once (OneShotBody).
+QNetworkReply *send(QNetworkAccessManager &network, QNetworkRequest request, ApiCallType callType,
+    const QByteArray &method, Body &payload)
+{
+    if (payload.multipart) {
+        QNetworkReply *reply = network.sendCustomRequest(request, method, payload.multipart);
+        payload.multipart->setParent(reply);
+        return reply;
+    }
+    if (callType != ApiCallType::POST)
+        return network.sendCustomRequest(request, method, payload.bytes);
+    // Streamed from the body as it stands, not from a copy the client could replay.
+    request.setHeader(QNetworkRequest::ContentLengthHeader, payload.bytes.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto *body = new OneShotBody(payload.bytes, nullptr);
+    QNetworkReply *reply = network.sendCustomRequest(request, method, body);
+    body->setParent(reply);
+    return reply;
 }
 
 constexpr std::chrono::milliseconds kNextTurn { 0 };
@@ -154,6 +220,15 @@ qsizetype sizeOf(const QByteArrayList &slices)
     for (const QByteArray &slice : slices)
         size += slice.size();
     return size;
+}
+
+// A body shorter than its Content-Length: the connection closed mid-body,
+// which the client may take for the body's end without an error. (A body
+// the client decompresses carries no Content-Length any more.)
+bool cutShort(const QNetworkReply &reply, qsizetype received)
+{
+    const QVariant declared = reply.header(QNetworkRequest::ContentLengthHeader);
+    return declared.isValid() && received < declared.toLongLong();
 }
 
 std::optional<Json> parseBytes(const QByteArray &bytes)
@@ -245,11 +320,7 @@ QCoro::Task<ApiCallResponse> ApiManager::makeApiCall(QString apiUrl, QString cal
     for (auto it = headers.begin(); it != headers.end(); ++it)
         request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
 
-    QNetworkReply *sent = payload.multipart
-        ? network().sendCustomRequest(request, methodName(callType), payload.multipart)
-        : network().sendCustomRequest(request, methodName(callType), payload.bytes);
-    if (payload.multipart)
-        payload.multipart->setParent(sent);
+    QNetworkReply *sent = send(network(), request, callType, methodName(callType), payload);
     QPointer<QNetworkReply> reply(sent);
     // Named, not temporaries: GCC 12 mishandles temporaries inside co_await.
     auto awaitable = qCoro(sent);
@@ -265,6 +336,10 @@ QCoro::Task<ApiCallResponse> ApiManager::makeApiCall(QString apiUrl, QString cal
         if (!slices)
             co_return ApiCallResponse {};
         reply->deleteLater();
+        if (cutShort(*reply, sizeOf(*slices))) {
+            qCDebug(lcApi) << callName << "reply cut off";
+            co_return ApiCallResponse {};
+        }
         auto decoding = decodeBody(std::move(*slices));
         response.jsonBody = co_await std::move(decoding);
     } else {

@@ -1,11 +1,49 @@
 #pragma once
 
 #include "ff/ff_dialog.h"
+#include "ff/ff_model.h"
+#include "modal_dialog/modal_payment/modal_payment_model.h"
 
-// The payment dialog's frame: the payment itself is built on top of it.
+class FFButtonWidget;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QVBoxLayout;
+
+// The payment dialog: "Tunai" with the cash amount, quick amounts and the
+// order note; "Non Tunai" with the channels and the two notes; "Bayar
+// Sekarang" on both. Opened centred, 40 % of the window wide and 500 high;
+// Esc or a click outside closes it, but not while a payment is being sent.
+// A payment that succeeds closes it and opens the checkout success dialog.
 class ModalPaymentWidget final : public FFDialogContent {
     Q_OBJECT
 
 public:
     explicit ModalPaymentWidget(QWidget *parent = nullptr);
+
+    ModalPaymentModel &model() const { return *model_; }
+    // Redraws the tab, the change, the channels and the pay buttons from the store.
+    void rebuild();
+
+    static constexpr int kHeight = 500;
+    static constexpr int kWidthPercent = 40;
+
+protected:
+    // A click inside the dialog takes the keyboard focus from the fields.
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QWidget *buildCashPage();
+    QWidget *buildNonCashPage();
+    QLineEdit *addField(QVBoxLayout *column, QWidget *page, const QString &name, const QString &label,
+        const QString &hint);
+    void addPayFooter(QVBoxLayout *column, QWidget *page, const QString &suffix);
+
+    ModelHandle<ModalPaymentModel> model_;
+    QStackedWidget *pages_ = nullptr;
+    QLabel *changeLabel_ = nullptr;
+    QList<std::pair<FFButtonWidget *, QString>> channelButtons_;
+    QList<FFButtonWidget *> payButtons_;
+    QList<QLabel *> blockedReasons_;
 };

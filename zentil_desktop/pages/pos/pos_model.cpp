@@ -247,6 +247,9 @@ QCoro::Task<> PosModel::clearCart()
 {
     FFAppState &state = FFAppState::instance();
     state.setCartItemsState({});
+    // A checkout left unfinished belongs to the sale now gone, also one of
+    // an empty cart.
+    state.dropPendingCheckout();
     rebuild();
     state.setCartDiscount(0);
     state.deleteCartDiscountAmount();

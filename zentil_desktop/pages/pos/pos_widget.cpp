@@ -207,7 +207,7 @@ QCoro::Task<> PosWidget::openPayment()
 {
     QPointer<PosWidget> self(this);
     auto *payment = new ModalPaymentWidget;
-    const QSize size(width() * 40 / 100, 500);
+    const QSize size(window()->width() * ModalPaymentWidget::kWidthPercent / 100, ModalPaymentWidget::kHeight);
     co_await showFFDialog(this, payment, size);
     if (self)
         co_await afterDialog();

@@ -10,16 +10,23 @@
 
 namespace {
 
+void tell(QWidget *page, const QString &text, QColor background, QColor foreground)
+{
+    TextStyle style = FFTheme::of(page).bodyMedium();
+    style.color = foreground;
+    showSnackBar(page, text, 4000, SnackBarLook { background, style });
+}
+
 void tellSuccess(QWidget *page, const QString &text)
 {
     const FFTheme &theme = FFTheme::of(page);
-    showSnackBar(page, text, 4000, SnackBarLook { theme.success(), theme.tertiary(), theme.bodyMedium() });
+    tell(page, text, theme.success(), theme.tertiary());
 }
 
 void tellFailure(QWidget *page, const QString &text)
 {
     const FFTheme &theme = FFTheme::of(page);
-    showSnackBar(page, text, 4000, SnackBarLook { theme.error(), theme.info(), theme.bodyMedium() });
+    tell(page, text, theme.error(), theme.info());
 }
 
 } // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "actions/pending_checkout.h"
+#include "ff/custom_functions.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+
+#include <optional>
+
+class FFAppState;
+
+// What a sale stores: the members of its order document and its item lines.
+struct CheckoutSale {
+    OrderDocumentInputs inputs;
+    QList<Json> orderItems;
+};
+
+// The back-office step a checkout stopped at.
+enum class CheckoutStep {
+    Create, // the order could not be created, or found after an unclear create
+    Update, // the order could not be brought to the changed sale
+    Fill, // its item lines
+    Stock, // the stock flow
+};
+
+struct CheckoutResult {
+    bool paid = false;
+    std::optional<CheckoutStep> failedAt; // when not paid
+    QString orderNumber;
+    std::optional<QString> orderId;
+    // $.data of the order read back, absent when that read brought none.
+    std::optional<Json> order;
+};
+
+// The checkout of the sale in `state`: create the order, fill in its lines,
+// trigger the stock flow, read the order back; each only after the one before
+// succeeded. A sale stores one order, however often it is tried: the checkout
+// is kept in `state` (pendingCheckout) from its first try until it succeeds,
+// and a retry goes on after the last step that succeeded, with the same order
+// number and order time. An order created already is brought to the sale as
+// it is now (its changed members, then its lines) before the stock flow runs.
+// `state` must outlive the checkout.
+QCoro::Task<CheckoutResult> checkout(FFAppState &state, CheckoutSale sale, QString token);
+
+// The members of `now` that differ from `held` (all of them when `held` is not
+// an object), leaving out the order number and time, which never change.
+Json changedOrderMembers(const Json &held, const Json &now);
+
+// The GetOrderCall query that finds an order by its number.
+QString orderNumberQuery(const QString &orderNumber);

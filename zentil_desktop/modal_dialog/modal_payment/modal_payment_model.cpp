@@ -1,0 +1,158 @@
+#include "modal_dialog/modal_payment/modal_payment_model.h"
+
+#include "app_state.h"
+#include "auth/custom_auth/auth_util.h"
+#include "ff/custom_functions.h"
+#include "ff/ff_debounce.h"
+#include "ff/ff_dialog.h"
+#include "ff/ff_tab_controller.h"
+#include "ff/ff_util.h"
+#include "actions/actions.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+
+namespace {
+
+const QStringList &debounceTags()
+{
+    static const QStringList tags { ModalPaymentModel::kCashTag, ModalPaymentModel::kOrderNoteTag,
+        ModalPaymentModel::kOrderNote2Tag, ModalPaymentModel::kPaymentNoteTag };
+    return tags;
+}
+
+} // namespace
+
+std::optional<qint64> parseCashAmount(const QString &text)
+{
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString trimmed = text.trimmed();
+    if (!whole.match(trimmed).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 amount = trimmed.toLongLong(&ok);
+    return ok ? std::optional(amount) : std::nullopt;
+}
+
+QString changeText(qint64 change)
+{
+    const QString grouped = formatNumber(change, std::nullopt);
+    const bool negative = grouped.startsWith(QLatin1Char('-'));
+    return QStringLiteral("Kembalian: %1Rp %2")
+        .arg(negative ? QStringLiteral("-") : QString(), negative ? grouped.mid(1) : grouped);
+}
+
+ModalPaymentModel::ModalPaymentModel()
+    : tabBarController(std::make_unique<FFTabController>(2))
+{
+}
+
+ModalPaymentModel::~ModalPaymentModel() = default;
+
+void ModalPaymentModel::dispose()
+{
+    // Typing left waiting dies with the dialog.
+    FFDebouncer::instance().cancel(debounceTags());
+    rebuild = [] {};
+}
+
+void ModalPaymentModel::open()
+{
+    FFAppState &state = FFAppState::instance();
+    state.setPaymentChannel(payment_channel::cash);
+    state.setCartPaymentAmount(state.cartTotal());
+    state.setCartChange(0);
+    state.setOrderNote(QString());
+    state.setPaymentNote(QString());
+    if (cartPaymentAmountField)
+        cartPaymentAmountField->setText(QString::number(state.cartTotal()));
+    rebuild();
+}
+
+void ModalPaymentModel::chooseTab(int tab)
+{
+    FFAppState::instance().setPaymentChannel(tab == 0 ? payment_channel::cash : payment_channel::debitCard);
+    rebuild();
+}
+
+void ModalPaymentModel::chooseChannel(const QString &channel)
+{
+    FFAppState::instance().setPaymentChannel(channel);
+    rebuild();
+}
+
+void ModalPaymentModel::setCashAmount(qint64 amount)
+{
+    FFAppState &state = FFAppState::instance();
+    state.setCartPaymentAmount(amount);
+    state.setCartChange(amount - state.cartTotal());
+}
+
+void ModalPaymentModel::chooseQuickAmount(std::optional<qint64> amount)
+{
+    const qint64 cash = amount.value_or(FFAppState::instance().cartTotal());
+    setCashAmount(cash);
+    if (cartPaymentAmountField) {
+        // setText is no edit: it starts no debounce (textEdited stays silent).
+        cartPaymentAmountField->setText(QString::number(cash));
+        cartPaymentAmountField->setCursorPosition(int(cartPaymentAmountField->text().size()));
+    }
+    rebuild();
+}
+
+void ModalPaymentModel::cashTyped(const QString &text)
+{
+    // The rebuild is looked up when the timer fires: the dialog may be gone.
+    FFDebouncer::instance().debounce(kCashTag, kDebounceMs, [this, text] {
+        if (const auto amount = parseCashAmount(text)) {
+            setCashAmount(*amount);
+            rebuild();
+        }
+    });
+}
+
+void ModalPaymentModel::orderNoteTyped(const QString &tag, const QString &text)
+{
+    FFDebouncer::instance().debounce(tag, kDebounceMs, [this, text] {
+        FFAppState::instance().setOrderNote(text);
+        rebuild();
+    });
+}
+
+void ModalPaymentModel::paymentNoteTyped(const QString &text)
+{
+    FFDebouncer::instance().debounce(kPaymentNoteTag, kDebounceMs, [this, text] {
+        FFAppState::instance().setPaymentNote(text);
+        rebuild();
+    });
+}
+
+bool ModalPaymentModel::payable() const
+{
+    return FFAppState::instance().cartTotal() >= 0;
+}
+
+QCoro::Task<std::optional<CheckoutResult>> ModalPaymentModel::pay(QPointer<FFDialogContent> dialog)
+{
+    // A cashier who types 150000 and presses at once pays 150000.
+    FFDebouncer::instance().flush(debounceTags());
+    if (paying_ || !payable() || !dialog)
+        co_return std::nullopt;
+    paying_ = true;
+    dialog->setHeldOpen(true);
+    FFAppState &state = FFAppState::instance();
+    // 1. The item lines, from a copy of the cart.
+    const QString companyId = state.company().id();
+    state.setOrderItems(generateOrderItems(state.outletActive(), companyId, state.CartItemsState()));
+    rebuild();
+    // 2-5. The order, its lines, the stock and the read-back.
+    CheckoutSale sale { orderDocumentInputs(state), state.orderItems() };
+    const QString token = currentAuthenticationToken().value_or(QString());
+    auto paying = checkout(state, std::move(sale), token);
+    CheckoutResult result = co_await std::move(paying);
+    if (!dialog)
+        co_return std::nullopt;
+    paying_ = false;
+    dialog->setHeldOpen(false);
+    co_return result;
+}
