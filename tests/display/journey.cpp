@@ -265,4 +265,18 @@ QString Journey::labelInside(const Snapshot &shown, const QString &container)
     return {};
 }
 
+QList<QByteArray> Journey::printedReceipts() const
+{
+    QList<QByteArray> jobs;
+    if (!till_)
+        return jobs;
+    const QDir folder(till_->receiptFolder());
+    for (const QString &name : folder.entryList(QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            jobs << file.readAll();
+    }
+    return jobs;
+}
+
 } // namespace display_test

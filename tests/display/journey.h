@@ -74,6 +74,8 @@ protected:
     const Json &backOfficeInfo() const { return info_; }
     const DemoData &demo() const { return *demo_; }
     QString screenshotFolder() const { return folder_; }
+    // The jobs the till's file printer has written, oldest first.
+    QList<QByteArray> printedReceipts() const;
 
 private:
     void markInput();

@@ -3,6 +3,8 @@
 // does on a new till, and what the screen then shows.
 #include "display/contrast.h"
 #include "display/journey.h"
+#include "printing/escpos/escpos_preview.h"
+#include "printing/receipt/receipt_layout.h"
 
 #include <QRegularExpression>
 
@@ -373,11 +375,70 @@ TEST_F(RealDisplay, CheckoutWithTheKeyboardAlone)
     ASSERT_EQ(stored->size(), 1) << "orders stored as " << number.toStdString();
     EXPECT_EQ(jsonText(&stored->first()["total"]), QString::number(totals.total));
 
+    // "Cetak Nota" to the till's file printer: the receipt of this order.
+    ASSERT_TRUE(tabTo(QStringLiteral("printReceiptButton"))) << "Tab does not reach \"Cetak Nota\"";
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the receipt printed to the receipt folder"),
+        [&](const Snapshot &) { return printedReceipts().size() == 1; }));
+    step(QStringLiteral("receipt-printed"));
+    const QString paper = previewText(previewLines(printedReceipts().front()));
+    EXPECT_TRUE(paper.contains(number)) << paper.toStdString();
+    EXPECT_TRUE(paper.contains(QStringLiteral("Grand Total"))) << paper.toStdString();
+    EXPECT_TRUE(paper.contains(QString::number(totals.total))) << paper.toStdString();
+
+    // "Lihat Nota": the same paper on screen; Esc goes back to the dialog.
+    ASSERT_TRUE(tabTo(QStringLiteral("previewReceiptButton"))) << "Tab does not reach \"Lihat Nota\"";
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the receipt on screen"),
+        [](const Snapshot &shown) { return hasDialog(shown, "receiptPreviewDialog"); }, kQuickMs));
+    step(QStringLiteral("receipt-preview"));
+    key(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the success dialog again"), [](const Snapshot &shown) {
+        return !hasDialog(shown, "receiptPreviewDialog") && hasDialog(shown, "checkoutSuccess");
+    }, kQuickMs));
+
     ASSERT_TRUE(tabTo(QStringLiteral("backToPosButton"))) << "Tab does not reach \"Kembali ke POS\"";
     key(QStringLiteral("Return"));
     ASSERT_TRUE(waitUntil(QStringLiteral("back on the POS screen"),
         [](const Snapshot &shown) { return shown.dialogs().isEmpty(); }, kQuickMs));
     expectCursorInScanner(QStringLiteral("after \"Kembali ke POS\""));
+    step(QStringLiteral("back-to-pos"));
+}
+
+TEST_F(RealDisplay, PrinterSettingsWithTheKeyboardAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(openSignedIn());
+    ASSERT_TRUE(tabTo(QStringLiteral("printerSettingButton"), 30)) << "Tab does not reach the printer icon";
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the printer settings screen with the till's printer"), [](const Snapshot &shown) {
+        return shown.page() == QLatin1String("printerSettingPage")
+            && shown.text(QStringLiteral("printerSetName")) == QLatin1String("Printer file");
+    }, kQuickMs));
+    step(QStringLiteral("printer-settings"));
+
+    ASSERT_TRUE(tabTo(QStringLiteral("scanPrinterButton"))) << "Tab does not reach \"Scan Printer\"";
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the file printer found"),
+        [](const Snapshot &shown) { return shown.widget(QStringLiteral("setPrinterButton0")).has_value(); }));
+    step(QStringLiteral("scanned"));
+    ASSERT_TRUE(tabTo(QStringLiteral("setPrinterButton0"))) << "Tab does not reach \"Set printer\"";
+    key(QStringLiteral("Return"));
+    EXPECT_TRUE(waitUntil(QStringLiteral("the printer chosen and answering"),
+        [](const Snapshot &shown) { return shown.withText(QStringLiteral("Printer berhasil di set")).has_value(); },
+        kQuickMs));
+    step(QStringLiteral("printer-set"));
+
+    ASSERT_TRUE(tabTo(QStringLiteral("testPrintButton"))) << "Tab does not reach \"Test Print\"";
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the test page in the receipt folder"),
+        [&](const Snapshot &) { return printedReceipts().size() == 1; }));
+    step(QStringLiteral("test-printed"));
+    EXPECT_EQ(printedReceipts().front(), testPageBytes());
+
+    ASSERT_TRUE(tabTo(QStringLiteral("backButton"), 30)) << "Tab does not reach the back arrow";
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("back on the POS screen"),
+        [](const Snapshot &shown) { return shown.page() == QLatin1String("posPage"); }, kQuickMs));
     step(QStringLiteral("back-to-pos"));
 }
 

@@ -33,12 +33,19 @@ QString RealTill::screenDumpPath() const
     return folder_.filePath(QStringLiteral("screen-dump.json"));
 }
 
-// The same settings scripts/run gives the demo till.
+QString RealTill::receiptFolder() const
+{
+    return folder_.filePath(QStringLiteral("receipts"));
+}
+
+// The same settings scripts/run gives the demo till: receipts to files.
 bool RealTill::writeSettings(const Json &info) const
 {
     return writeText(folder_.filePath(QStringLiteral("zentil_desktop.ini")),
-        QStringLiteral("[backoffice]\nbase_url=%1\nlogin_flow_id=%2\nstock_flow_id=%3\nrequest_time_limit_ms=30000\n")
-            .arg(infoText(info, "base_url"), infoText(info, "login_flow_id"), infoText(info, "stock_flow_id")));
+        QStringLiteral("[backoffice]\nbase_url=%1\nlogin_flow_id=%2\nstock_flow_id=%3\nrequest_time_limit_ms=30000\n"
+                       "[printing]\nreceipt_folder=%4\ndefault_printer=Printer file\n")
+            .arg(infoText(info, "base_url"), infoText(info, "login_flow_id"), infoText(info, "stock_flow_id"),
+                receiptFolder()));
 }
 
 // Light or dark fixed by the preferences file, never taken from the machine.

@@ -31,6 +31,8 @@ public:
     void crash();
     bool isRunning() const { return process_.state() == QProcess::Running; }
     QString screenDumpPath() const;
+    // Where the till's file printer keeps what it prints.
+    QString receiptFolder() const;
     QString error() const { return error_; }
 
 private:

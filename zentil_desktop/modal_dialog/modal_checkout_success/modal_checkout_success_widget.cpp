@@ -1,5 +1,6 @@
 #include "modal_dialog/modal_checkout_success/modal_checkout_success_widget.h"
 
+#include "components/receipt_preview/receipt_preview_dialog.h"
 #include "ff/ff_icons.h"
 #include "ff/ff_log.h"
 #include "ff/ff_snackbar.h"
@@ -146,8 +147,10 @@ QWidget *ModalCheckoutSuccessWidget::buildPanel()
         },
         1, 0);
     add("transactionDetailButton", "Detail Transaksi", [] { return logPressed(); }, 1, 1);
+    // The receipt on screen, for a shop without a printer or out of paper.
+    add("previewReceiptButton", "Lihat Nota",
+        [this] { return showReceiptPreview(this, order_); }, 2, 0);
     column->addLayout(actions_);
-    // Room below for a further row of actions.
     column->addStretch();
     return panel;
 }

@@ -20,32 +20,34 @@ PrinterSettingWidget::PrinterSettingWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("printerSettingPage"));
     model_->rebuild = [this] { rebuild(); };
-    QVBoxLayout *body = buildPageFrame(this, QStringLiteral("Pengaturan printer"), true).body;
+    auto *content = new QWidget(this);
+    buildPageFrame(this, QStringLiteral("Pengaturan printer"), true).body->addWidget(content, 1);
+    auto *body = new QVBoxLayout(content);
     body->setContentsMargins(20, 20, 20, 20);
     body->setSpacing(16);
-    body->addWidget(topBar());
+    body->addWidget(topBar(content));
     auto *sides = new QHBoxLayout;
     sides->setSpacing(20);
-    scroll_ = new QScrollArea(this);
+    scroll_ = new QScrollArea(content);
     scroll_->setObjectName(QStringLiteral("printerList"));
     scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
-    auto *content = new QWidget(scroll_);
-    rows_ = new QVBoxLayout(content);
+    auto *list = new QWidget(scroll_);
+    rows_ = new QVBoxLayout(list);
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(0);
-    scroll_->setWidget(content);
+    scroll_->setWidget(list);
     sides->addWidget(scroll_, 1);
-    sides->addWidget(previewPanel());
+    sides->addWidget(previewPanel(content));
     body->addLayout(sides, 1);
     rebuild();
 }
 
-QWidget *PrinterSettingWidget::topBar()
+QWidget *PrinterSettingWidget::topBar(QWidget *parent)
 {
     const FFTheme &theme = FFTheme::of(this);
-    auto *bar = new QWidget(this);
+    auto *bar = new QWidget(parent);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(20);
@@ -56,17 +58,17 @@ QWidget *PrinterSettingWidget::topBar()
     row->addWidget(new FFButtonWidget(QStringLiteral("testPrintButton"), QStringLiteral("Test Print"),
         [this, page] { return model_->printTestPage(page); },
         roundedButton(theme, theme.secondary(), theme.info(), 40), std::nullopt, bar));
-    chosenName_ = styledLabel(QString(), theme.titleMedium().override(theme.titleMedium().family, {}, {}, 700),
+    chosenName_ = styledLabel(QString(), theme.titleMedium().override(theme.titleMedium().family, theme.primaryText(), {}, 700),
         bar, QStringLiteral("printerSetName"));
     chosenName_->setAlignment(Qt::AlignCenter);
     row->addWidget(chosenName_, 1);
     return bar;
 }
 
-QWidget *PrinterSettingWidget::previewPanel()
+QWidget *PrinterSettingWidget::previewPanel(QWidget *parent)
 {
     const FFTheme &theme = FFTheme::of(this);
-    auto *panel = new QWidget(this);
+    auto *panel = new QWidget(parent);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(styledLabel(QStringLiteral("Contoh test print"), theme.labelMedium(), panel));

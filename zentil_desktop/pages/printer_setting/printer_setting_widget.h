@@ -21,8 +21,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    QWidget *topBar();
-    QWidget *previewPanel();
+    QWidget *topBar(QWidget *parent);
+    QWidget *previewPanel(QWidget *parent);
     void rebuild();
     void showRows();
     QWidget *printerRow(const PrintersStruct &printer, int index);
