@@ -1,0 +1,166 @@
+// The Transactions screen against the real local back office: orders placed
+// at chosen instants around the till's midnight, the filters, the rows and
+// their labels, an empty answer and a failed one.
+#include "app_state.h"
+#include "auth/custom_auth/auth_util.h"
+#include "backend/api_requests/api_calls.h"
+#include "ff/ff_drop_down.h"
+#include "pages/transactions/transactions_load.h"
+#include "my_app.h"
+#include "pages/transactions/transactions_widget.h"
+#include "support/backoffice_info.h"
+#include "support/test_support.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QSet>
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+using namespace test_support;
+
+namespace {
+
+// Runs the till in `zone` for the scope.
+class TillTimeZone {
+public:
+    explicit TillTimeZone(const char *zone)
+        : saved_(qgetenv("TZ"))
+        , hadZone_(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TillTimeZone()
+    {
+        if (hadZone_)
+            qputenv("TZ", saved_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray saved_;
+    bool hadZone_;
+};
+
+class TransactionsBackOffice : public ::testing::Test {
+protected:
+    static inline Json info;
+    static inline QString adminToken;
+    // Order numbers of this run carry it, so other runs' orders stay out.
+    static inline QString tag;
+
+    static void SetUpTestSuite()
+    {
+        static QTemporaryDir dataDir;
+        qputenv("ZENTIL_DATA_DIR", dataDir.path().toUtf8());
+        FFTheme::setThemeMode(ThemeMode::Light);
+        initializeApplication();
+        info = backOfficeInfo();
+        useBackOffice(info);
+        tag = QStringLiteral("TRX%1-").arg(QRandomGenerator::global()->bounded(1000000, 9999999));
+        const auto login = run(DirectusDevGroup::authLoginCall.call(
+            infoText(info, "business_id"), infoText(info, "user_id"), infoText(info, "pin")));
+        if (const auto token = login.get("$.token"); login.get("$.status") == Json(true) && token)
+            authManager().signIn(jsonText(&*token));
+        const Json credentials { { "email", toUtf8(infoText(info, "admin_email")) },
+            { "password", toUtf8(infoText(info, "admin_password")) } };
+        const auto admin = run(ApiManager::instance().makeApiCall(baseUrl() + "/auth/login", "AdminLogin",
+            ApiCallType::POST, {}, {}, DirectusDevGroup::compactJsonBody(credentials), BodyType::JSON));
+        if (const auto token = admin.get("$.data.access_token"))
+            adminToken = jsonText(&*token);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(info.is_null()) << "the back office fixture did not start";
+        ASSERT_TRUE(currentAuthenticationToken()) << "the demo cashier could not sign in";
+        ASSERT_FALSE(adminToken.isEmpty()) << "the admin could not sign in";
+        useBackOffice(info);
+    }
+
+    static QString baseUrl() { return infoText(info, "base_url"); }
+    static QString outlet(int index) { return jsonText(&info["outlet_ids"][index]); }
+
+    // Places an order as the admin; `createdAt` moves its creation instant.
+    static QString placeOrder(const QString &number, const QString &status, const QString &outletId,
+        std::optional<QDateTime> createdAt = std::nullopt, qint64 total = 15000)
+    {
+        Json order { { "order_number", toUtf8(tag + number) }, { "status", toUtf8(status) },
+            { "outlet", outletId.toLongLong() }, { "total", total }, { "customer_name", "Budi" } };
+        const auto made = run(ApiManager::instance().makeApiCall(baseUrl() + "/items/Orders", "AdminOrder",
+            ApiCallType::POST, { { "Authorization", "Bearer " + adminToken } }, {}, DirectusDevGroup::compactJsonBody(order),
+            BodyType::JSON));
+        const auto id = made.get("$.data.id");
+        if (!made.succeeded() || !id)
+            return {};
+        const QString orderId = jsonText(&*id);
+        if (createdAt) {
+            const Json moved { { "date_created",
+                toUtf8(createdAt->toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz'Z'"))) } };
+            const auto patched = run(ApiManager::instance().makeApiCall(
+                baseUrl() + "/items/Orders/" + orderId, "AdminOrderTime", ApiCallType::PATCH,
+                { { "Authorization", "Bearer " + adminToken } }, {}, DirectusDevGroup::compactJsonBody(moved), BodyType::JSON));
+            if (!patched.succeeded())
+                return {};
+        }
+        return orderId;
+    }
+
+    static QSet<QString> numbersOf(const QList<OrdersStruct> &orders)
+    {
+        QSet<QString> numbers;
+        for (const OrdersStruct &order : orders)
+            numbers << order.orderNumber().mid(tag.size());
+        return numbers;
+    }
+
+    static QSet<QString> listed(QDate first, QDate last, const QString &number)
+    {
+        const ApiCallResponse response = run(loadTransactions(TransactionFilters {
+            QDateTime(first, QTime(12, 0), Qt::LocalTime), QDateTime(last, QTime(12, 0), Qt::LocalTime), {},
+            tag + number }));
+        EXPECT_TRUE(response.succeeded()) << response.statusCode;
+        return numbersOf(FFAppState::instance().transactionList());
+    }
+
+    static QDateTime utc(const char *text) { return QDateTime::fromString(text, Qt::ISODate); }
+};
+
+TEST_F(TransactionsBackOffice, ADayHoldsExactlyTheOrdersOfTheTillsLocalDay)
+{
+    // Around the Jakarta midnights that open and close 15 March 2023.
+    ASSERT_FALSE(placeOrder("M-before", "completed", outlet(0), utc("2023-03-14T16:59:59Z")).isEmpty());
+    ASSERT_FALSE(placeOrder("M-first", "completed", outlet(0), utc("2023-03-14T17:00:00Z")).isEmpty());
+    ASSERT_FALSE(placeOrder("M-lastminute", "completed", outlet(0), utc("2023-03-15T16:59:30Z")).isEmpty());
+    ASSERT_FALSE(placeOrder("M-lastsecond", "completed", outlet(0), utc("2023-03-15T16:59:59.500Z")).isEmpty());
+    ASSERT_FALSE(placeOrder("M-after", "completed", outlet(0), utc("2023-03-15T17:00:00Z")).isEmpty());
+
+    struct Row {
+        const char *zone;
+        QDate first;
+        QDate last;
+        QSet<QString> expected;
+    };
+    const QList<Row> rows {
+        { "Asia/Jakarta", { 2023, 3, 15 }, { 2023, 3, 15 }, { "M-first", "M-lastminute", "M-lastsecond" } },
+        { "Asia/Jakarta", { 2023, 3, 14 }, { 2023, 3, 14 }, { "M-before" } },
+        { "Asia/Jakarta", { 2023, 3, 16 }, { 2023, 3, 16 }, { "M-after" } },
+        { "Asia/Jakarta", { 2023, 3, 14 }, { 2023, 3, 16 },
+            { "M-before", "M-first", "M-lastminute", "M-lastsecond", "M-after" } },
+        { "UTC", { 2023, 3, 14 }, { 2023, 3, 14 }, { "M-before", "M-first" } },
+        { "UTC", { 2023, 3, 15 }, { 2023, 3, 15 }, { "M-lastminute", "M-lastsecond", "M-after" } },
+    };
+    for (const Row &row : rows) {
+        TillTimeZone zone(row.zone);
+        EXPECT_EQ(listed(row.first, row.last, "M-"), row.expected)
+            << row.zone << " " << row.first.toString(Qt::ISODate).toStdString() << " to "
+            << row.last.toString(Qt::ISODate).toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+// The order history from the back office into the state store, for the
+// Transactions screen: one request for the filters, its rows stored.
+
+#include "backend/api_requests/api_manager.h"
+#include "backend/schema/structs/orders_struct.h"
+#include "pages/transactions/transactions_query.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+
+// The filters the state store holds now.
+TransactionFilters currentTransactionFilters();
+
+// The rows of an orders reply in the order given; elements that are not
+// readable orders are left out. No rows for a reply without a data list.
+QList<OrdersStruct> ordersFromBody(const Json &body);
+
+// Requests the orders of `filters` and, when the back office answers, stores
+// them in transactionList and notifies. A failed request leaves the rows
+// there are, so the cashier keeps what was shown.
+QCoro::Task<ApiCallResponse> loadTransactions(TransactionFilters filters);

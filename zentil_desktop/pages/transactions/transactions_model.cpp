@@ -1,0 +1,100 @@
+#include "pages/transactions/transactions_model.h"
+
+#include "app_state.h"
+#include "auth/custom_auth/auth_util.h"
+#include "backend/api_requests/api_calls.h"
+#include "ff/ff_snackbar.h"
+#include "ff/ff_theme.h"
+#include "pages/transactions/transactions_load.h"
+
+namespace {
+
+void tellLoadFailed(QWidget *page)
+{
+    const FFTheme &theme = FFTheme::of(page);
+    TextStyle style = theme.bodyMedium();
+    style.color = theme.primaryText();
+    showSnackBar(page, QStringLiteral("Error"), 4000, SnackBarLook { theme.secondary(), style });
+}
+
+QList<Json> outletsOf(const ApiCallResponse &response)
+{
+    QList<Json> outlets;
+    const std::optional<Json> data = response.get(QStringLiteral("$.data"));
+    if (!response.succeeded() || !data || !data->is_array())
+        return outlets;
+    for (const Json &outlet : *data)
+        outlets.append(outlet);
+    return outlets;
+}
+
+std::optional<QDateTime> localMidnight(std::optional<QDate> day)
+{
+    if (!day)
+        return std::nullopt;
+    return QDateTime(*day, QTime(0, 0), Qt::LocalTime);
+}
+
+} // namespace
+
+QCoro::Task<> TransactionsModel::openScreen(QPointer<QWidget> page)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime today = now.addMSecs(-now.time().msec());
+    FFAppState::instance().setFilterDateStart(today);
+    FFAppState::instance().setFilterDateEnd(today);
+    rebuild();
+    const QString token = currentAuthenticationToken().value_or(QString());
+    ApiCallResponse outlets = co_await DirectusDevGroup::getOutletsCall.call(token);
+    if (!page)
+        co_return;
+    outletsResponse = outlets;
+    // Without a readable list the drop-down keeps the outlets it had.
+    if (outlets.succeeded() && outlets.get(QStringLiteral("$.data")).value_or(Json()).is_array())
+        FFAppState::instance().setOutletLists(outletsOf(outlets));
+    rebuild();
+    co_await getTransactionList(page);
+}
+
+QCoro::Task<> TransactionsModel::getTransactionList(QPointer<QWidget> page)
+{
+    const ApiCallResponse response = co_await loadTransactions(currentTransactionFilters());
+    if (!page)
+        co_return;
+    if (!response.succeeded())
+        tellLoadFailed(page);
+    rebuild();
+}
+
+QCoro::Task<> TransactionsModel::searchOrderNumber(QPointer<QWidget> page, QString text)
+{
+    FFAppState::instance().setFilterOrderNumber(text);
+    rebuild();
+    co_await getTransactionList(page);
+}
+
+QCoro::Task<> TransactionsModel::pickStartDate(QPointer<QWidget> page, std::optional<QDate> day)
+{
+    if (day)
+        pickedStartDate = localMidnight(day);
+    FFAppState::instance().setFilterDateStart(pickedStartDate);
+    rebuild();
+    co_await getTransactionList(page);
+}
+
+QCoro::Task<> TransactionsModel::pickEndDate(QPointer<QWidget> page, std::optional<QDate> day)
+{
+    if (day)
+        pickedEndDate = localMidnight(day);
+    FFAppState::instance().setFilterDateEnd(pickedEndDate);
+    rebuild();
+    co_await getTransactionList(page);
+}
+
+QCoro::Task<> TransactionsModel::chooseOutlet(QPointer<QWidget> page, QString outletId)
+{
+    outletChoice = outletId;
+    FFAppState::instance().setFilterOutlet(outletId);
+    rebuild();
+    co_await getTransactionList(page);
+}
