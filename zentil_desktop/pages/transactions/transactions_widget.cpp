@@ -1,12 +1,279 @@
 #include "pages/transactions/transactions_widget.h"
 
+#include "app_state.h"
+#include "components/empty_state/empty_state_widget.h"
+#include "ff/ff_date_picker.h"
+#include "ff/ff_drop_down.h"
+#include "ff/ff_icon_button.h"
+#include "ff/ff_icons.h"
+#include "ff/ff_util.h"
+#include "ff/ff_widget_util.h"
+#include "ff/json.h"
 #include "pages/page_frame.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+
+QString fieldStyleSheet(const FFTheme &theme)
+{
+    return QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3;"
+                          " border-radius: 8px; padding: 10px 12px; }"
+                          " QLineEdit:focus { border-color: %4; }")
+        .arg(theme.secondaryBackground().name(), theme.primaryText().name(), theme.alternate().name(),
+            theme.primary().name());
+}
+
+QLineEdit *textField(QWidget *parent, const QString &name, const QString &hint)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setPlaceholderText(hint);
+    field->setStyleSheet(fieldStyleSheet(FFTheme::of(parent)));
+    return field;
+}
+
+// A whole row that opens its order on a click, Enter or Space.
+class OrderRowWidget final : public QWidget {
+public:
+    OrderRowWidget(std::function<void()> open, QWidget *parent)
+        : QWidget(parent)
+        , open_(std::move(open))
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { open_(); }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int key = event->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+            open_();
+        else
+            QWidget::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        QWidget::paintEvent(event);
+        if (hasFocus()) {
+            QPainter painter(this);
+            paintFocusMark(painter, this, 4);
+        }
+    }
+
+private:
+    std::function<void()> open_;
+};
+
+QString today(const QString &pattern)
+{
+    return dateTimeFormat(pattern, QDateTime::currentDateTime());
+}
+
+} // namespace
+
+TransactionsWidget::OrderOpener &TransactionsWidget::orderOpener()
+{
+    static OrderOpener opener = [](QWidget *, QString) -> QCoro::Task<> { co_return; };
+    return opener;
+}
+
+QString TransactionsWidget::statusLabel(const QString &status)
+{
+    if (status == QLatin1String("pending"))
+        return QStringLiteral("Belum lunas");
+    if (status == QLatin1String("completed"))
+        return QStringLiteral("Lunas");
+    if (status == QLatin1String("cancel"))
+        return QStringLiteral("Dibatalkan");
+    return QStringLiteral("-");
+}
 
 TransactionsWidget::TransactionsWidget(QWidget *parent)
     : QWidget(parent)
+    , model_(createModel<TransactionsModel>(this))
 {
     setObjectName(QStringLiteral("transactionsPage"));
-    buildPageFrame(this, QStringLiteral("Transaksi"), true).body->addStretch();
+    model_->rebuild = [this] { rebuild(); };
+    auto *content = new QWidget(this);
+    buildPageFrame(this, QStringLiteral("Transaksi"), true).body->addWidget(content, 1);
+    auto *body = new QVBoxLayout(content);
+    body->setContentsMargins(20, 20, 20, 20);
+    body->setSpacing(16);
+    body->addWidget(filterBar(content));
+    body->addWidget(listPanel(content), 1);
+    connect(&FFAppState::instance(), &FFAppState::changed, this, &TransactionsWidget::rebuild);
+    rebuild();
+    // The opening sequence runs once, after the first frame.
+    QTimer::singleShot(0, this, [self = QPointer<QWidget>(this), this] {
+        if (self)
+            model_->openScreen(self);
+    });
+}
+
+QWidget *TransactionsWidget::filterBar(QWidget *parent)
+{
+    auto *bar = new QWidget(parent);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(20);
+    searchField_ = textField(bar, QStringLiteral("orderNumberSearch"), QStringLiteral("Cari nomor transaksi dan enter"));
+    connect(searchField_, &QLineEdit::returnPressed, this, [this] {
+        model_->searchOrderNumber(QPointer<QWidget>(this), searchField_->text());
+    });
+    row->addWidget(searchField_, 1);
+    auto *right = new QHBoxLayout;
+    right->setSpacing(10);
+    right->addWidget(dateField(bar, QStringLiteral("startDate"), QStringLiteral("dari tanggal"), true), 1);
+    right->addWidget(dateField(bar, QStringLiteral("endDate"), QStringLiteral("sampai tanggal"), false), 1);
+    const FFTheme &theme = FFTheme::of(this);
+    FFDropDownConfig outlets;
+    outlets.hintText = QStringLiteral("Pilih outlet");
+    outlets.width = 300;
+    outlets.height = 48;
+    outlets.textStyle = theme.bodyMedium();
+    outlets.borderColor = theme.alternate();
+    outlets.margin = QMargins(12, 4, 12, 4);
+    outlets.onChanged = [this](const std::optional<QString> &id) {
+        if (id)
+            model_->chooseOutlet(QPointer<QWidget>(this), *id);
+    };
+    outletDropDown_ = new FFDropDown(QStringLiteral("outletDropDown"), model_->outletChoiceController.get(), outlets, bar);
+    right->addWidget(outletDropDown_, 1);
+    row->addLayout(right, 1);
+    return bar;
+}
+
+QWidget *TransactionsWidget::dateField(QWidget *parent, const QString &name, const QString &hint, bool start)
+{
+    const FFTheme &theme = FFTheme::of(this);
+    auto *box = new QWidget(parent);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    QLineEdit *field = textField(box, name + QStringLiteral("Field"), hint);
+    field->setText(today(QStringLiteral("y-M-d")));
+    (start ? startField_ : endField_) = field;
+    row->addWidget(field, 1);
+    FFIconButtonStyle look;
+    look.borderRadius = 8;
+    look.buttonSize = 44;
+    auto *calendar = new FFIconButton(name + QStringLiteral("Button"), FFIcon::of(fa::calendarDays, 22, theme.primary()),
+        [this, start] { return pickDate(start); }, look, box);
+    calendar->setToolTip(hint);
+    row->addWidget(calendar);
+    return box;
+}
+
+QCoro::Task<> TransactionsWidget::pickDate(bool start)
+{
+    QPointer<TransactionsWidget> self(this);
+    const std::optional<QDate> day = co_await showDatePicker(this);
+    if (!self)
+        co_return;
+    const QPointer<QWidget> page(this);
+    auto picking = start ? model_->pickStartDate(page, day) : model_->pickEndDate(page, day);
+    // The field shows the day the range now starts or ends on.
+    const std::optional<QDateTime> &picked = start ? model_->pickedStartDate : model_->pickedEndDate;
+    QLineEdit *field = start ? startField_ : endField_;
+    field->setText(dateTimeFormat(QStringLiteral("d-M-y"), picked));
+    field->setCursorPosition(field->text().size());
+    co_await std::move(picking);
+}
+
+QWidget *TransactionsWidget::listPanel(QWidget *parent)
+{
+    scroll_ = new QScrollArea(parent);
+    scroll_->setObjectName(QStringLiteral("transactionList"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    auto *list = new QWidget(scroll_);
+    rows_ = new QVBoxLayout(list);
+    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setSpacing(0);
+    scroll_->setWidget(list);
+    return scroll_;
+}
+
+void TransactionsWidget::rebuild()
+{
+    if (shownOutlets_ != FFAppState::instance().outletLists())
+        showOutlets();
+    if (shownOrders_ != FFAppState::instance().transactionList())
+        showRows();
+}
+
+void TransactionsWidget::showOutlets()
+{
+    shownOutlets_ = FFAppState::instance().outletLists();
+    QStringList ids;
+    QStringList names;
+    for (const Json &outlet : *shownOutlets_) {
+        const bool isObject = outlet.is_object();
+        ids << (isObject && outlet.contains("id") ? jsonText(&outlet["id"]) : QString());
+        names << (isObject && outlet.contains("name") ? jsonText(&outlet["name"]) : QString());
+    }
+    outletDropDown_->setOptions(ids, names);
+}
+
+void TransactionsWidget::showRows()
+{
+    shownOrders_ = FFAppState::instance().transactionList();
+    while (QLayoutItem *item = rows_->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    const QList<OrdersStruct> &orders = *shownOrders_;
+    if (orders.isEmpty()) {
+        auto *empty = new EmptyStateWidget(rows_->parentWidget());
+        empty->setObjectName(QStringLiteral("transactionsEmpty"));
+        rows_->addWidget(empty);
+    }
+    for (int i = 0; i < orders.size(); ++i)
+        rows_->addWidget(orderRow(orders[i], i));
+    rows_->addStretch();
+}
+
+QWidget *TransactionsWidget::orderRow(const OrdersStruct &order, int index)
+{
+    const FFTheme &theme = FFTheme::of(this);
+    const QString id = order.id();
+    auto *row = new OrderRowWidget(
+        [this, id] { orderOpener()(this, id); }, rows_->parentWidget());
+    row->setObjectName(QStringLiteral("transactionRow%1").arg(index));
+    auto *column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 12, 0, 0);
+    auto *line = new QHBoxLayout;
+    line->setSpacing(12);
+    const QStringList cells { order.orderNumber(), order.customerName(),
+        formatNumber(order.total(), QStringLiteral("Rp")), statusLabel(order.status()) };
+    for (int c = 0; c < cells.size(); ++c) {
+        QLabel *cell = styledLabel(cells[c], theme.bodyMedium(), row, QStringLiteral("cell%1").arg(c));
+        cell->setWordWrap(true);
+        line->addWidget(cell, 1);
+    }
+    column->addLayout(line);
+    column->addSpacing(12);
+    column->addWidget(thinRule(row, theme.secondaryText()));
+    return row;
+}
+
+void TransactionsWidget::mousePressEvent(QMouseEvent *event)
+{
+    // A tap on the page leaves any field.
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    QWidget::mousePressEvent(event);
 }

@@ -1,11 +1,56 @@
 #pragma once
 
+#include "backend/schema/structs/orders_struct.h"
+#include "ff/ff_model.h"
+#include "pages/transactions/transactions_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
 #include <QWidget>
 
-// The frame of the page; its content is built with the screens behind it.
+#include <functional>
+#include <optional>
+
+class FFDropDown;
+class QLineEdit;
+class QScrollArea;
+class QVBoxLayout;
+
+// The order history: a day range, an outlet and a piece of the order number
+// narrow the back office's orders; a row opens the order.
 class TransactionsWidget final : public QWidget {
     Q_OBJECT
 
 public:
     explicit TransactionsWidget(QWidget *parent = nullptr);
+
+    // The status word of an order as the list shows it.
+    static QString statusLabel(const QString &status);
+
+    // What opening an order does; tests look at the id instead.
+    using OrderOpener = std::function<QCoro::Task<>(QWidget *page, QString orderId)>;
+    static OrderOpener &orderOpener();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QWidget *filterBar(QWidget *parent);
+    QWidget *dateField(QWidget *parent, const QString &name, const QString &hint, bool start);
+    QWidget *listPanel(QWidget *parent);
+    QCoro::Task<> pickDate(bool start);
+    void rebuild();
+    void showOutlets();
+    void showRows();
+    QWidget *orderRow(const OrdersStruct &order, int index);
+
+    ModelHandle<TransactionsModel> model_;
+    QLineEdit *searchField_ = nullptr;
+    QLineEdit *startField_ = nullptr;
+    QLineEdit *endField_ = nullptr;
+    FFDropDown *outletDropDown_ = nullptr;
+    QScrollArea *scroll_ = nullptr;
+    QVBoxLayout *rows_ = nullptr;
+    std::optional<QList<OrdersStruct>> shownOrders_;
+    std::optional<QList<Json>> shownOutlets_;
 };
