@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -161,6 +162,98 @@ TEST_F(TransactionsBackOffice, ADayHoldsExactlyTheOrdersOfTheTillsLocalDay)
             << row.zone << " " << row.first.toString(Qt::ISODate).toStdString() << " to "
             << row.last.toString(Qt::ISODate).toStdString();
     }
+}
+
+class TransactionsScreen : public TransactionsBackOffice {
+protected:
+    void SetUp() override
+    {
+        TransactionsBackOffice::SetUp();
+        window.resize(1280, 800);
+        window.show();
+        window.activateWindow();
+        spinUntil([&] { return window.isActiveWindow(); }, 1000);
+    }
+
+    TransactionsWidget *openScreen()
+    {
+        page = std::make_unique<TransactionsWidget>(&window);
+        page->resize(window.size());
+        page->show();
+        return page.get();
+    }
+
+    QStringList rowTexts(int row) const
+    {
+        QStringList texts;
+        QWidget *line = page->findChild<QWidget *>(QStringLiteral("transactionRow%1").arg(row));
+        for (int c = 0; line && c < 4; ++c)
+            texts << line->findChild<QLabel *>(QStringLiteral("cell%1").arg(c))->text();
+        return texts;
+    }
+
+    int rowCount() const
+    {
+        int n = 0;
+        while (page->findChild<QWidget *>(QStringLiteral("transactionRow%1").arg(n)))
+            ++n;
+        return n;
+    }
+
+    void search(const QString &text)
+    {
+        auto *field = page->findChild<QLineEdit *>("orderNumberSearch");
+        click(field);
+        deliver([&] { field->clear(); });
+        typeText(field, text);
+        pressKey(field, Qt::Key_Return);
+    }
+
+    QWidget window;
+    std::unique_ptr<TransactionsWidget> page;
+};
+
+TEST_F(TransactionsScreen, SearchOutletLabelsEmptyStateAndAFailedLoad)
+{
+    ASSERT_FALSE(placeOrder("S-paid", "completed", outlet(0)).isEmpty());
+    ASSERT_FALSE(placeOrder("S-open", "pending", outlet(0), std::nullopt, 2500000).isEmpty());
+    ASSERT_FALSE(placeOrder("S-void", "cancel", outlet(1)).isEmpty());
+    ASSERT_FALSE(placeOrder("S-odd", "refunded", outlet(1)).isEmpty());
+    FFAppState::instance().setFilterOutlet({});
+    openScreen();
+    search(tag + "S-");
+    ASSERT_TRUE(spinUntil([&] { return rowCount() == 4; }, 8000)) << rowCount();
+    QMap<QString, QStringList> rows;
+    for (int i = 0; i < 4; ++i)
+        rows[rowTexts(i)[0].mid(tag.size())] = rowTexts(i);
+    EXPECT_EQ(rows["S-paid"], QStringList({ tag + "S-paid", "Budi", "Rp15.000", "Lunas" }));
+    EXPECT_EQ(rows["S-open"].mid(2), QStringList({ "Rp2.500.000", "Belum lunas" }));
+    EXPECT_EQ(rows["S-void"][3], "Dibatalkan");
+    EXPECT_EQ(rows["S-odd"][3], "-");
+
+    // The outlet narrows the list, and outlives the screen though the drop-down starts empty.
+    auto *outlets = page->findChild<FFDropDown *>("outletDropDown");
+    ASSERT_TRUE(outlets);
+    deliver([&] { outlets->controller()->setValue(outlet(1)); });
+    ASSERT_TRUE(spinUntil([&] { return rowCount() == 2; }, 8000)) << rowCount();
+    page.reset();
+    openScreen();
+    EXPECT_TRUE(page->findChild<FFDropDown *>("outletDropDown")->showsHint());
+    ASSERT_TRUE(spinUntil([&] { return rowCount() == 2; }, 8000)) << rowCount();
+    EXPECT_EQ(FFAppState::instance().filterOrderNumber(), tag + "S-");
+
+    // A failed load says "Error" and keeps the rows.
+    backOfficeSettings().baseUrl = QStringLiteral("http://127.0.0.1:9");
+    search(tag + "S-void");
+    QLabel *bar = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (bar = window.findChild<QLabel *>("snackBar")) && bar->text() == "Error"; }, 8000));
+    EXPECT_EQ(rowCount(), 2);
+    useBackOffice(info);
+
+    // Nothing matches: the empty state.
+    search(tag + "nothing-like-this");
+    ASSERT_TRUE(spinUntil([&] { return page->findChild<QWidget *>("transactionsEmpty") && rowCount() == 0; }, 8000));
+    FFAppState::instance().setFilterOutlet({});
 }
 
 } // namespace
