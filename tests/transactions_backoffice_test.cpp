@@ -11,6 +11,9 @@
 #include "support/backoffice_info.h"
 #include "support/test_support.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include "ff/ff_dialog.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -254,6 +257,50 @@ TEST_F(TransactionsScreen, SearchOutletLabelsEmptyStateAndAFailedLoad)
     search(tag + "nothing-like-this");
     ASSERT_TRUE(spinUntil([&] { return page->findChild<QWidget *>("transactionsEmpty") && rowCount() == 0; }, 8000));
     FFAppState::instance().setFilterOutlet({});
+}
+
+TEST_F(TransactionsScreen, DatePickersSetTheRangeAndARowOpensItsOrder)
+{
+    const QString id = placeOrder("P-today", "completed", outlet(0));
+    ASSERT_FALSE(id.isEmpty());
+    QString opened;
+    const auto keptOpener = TransactionsWidget::orderOpener();
+    TransactionsWidget::orderOpener() = [&](QWidget *, QString orderId) -> QCoro::Task<> {
+        opened = orderId;
+        co_return;
+    };
+    FFAppState::instance().setFilterOutlet({});
+    openScreen();
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(page->findChild<QLineEdit *>("startDateField")->text(),
+        QStringLiteral("%1-%2-%3").arg(today.year()).arg(today.month()).arg(today.day()));
+
+    // The day before today, by the keyboard.
+    click(page->findChild<QWidget *>("startDateButton"));
+    QCalendarWidget *calendar = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (calendar = window.findChild<QCalendarWidget *>("datePicker")); }));
+    auto *days = calendar->findChild<QAbstractItemView *>();
+    pressKey(days, Qt::Key_Left);
+    pressKey(days, Qt::Key_Return);
+    const QDate yesterday = today.addDays(-1);
+    ASSERT_TRUE(spinUntil([&] { return !openDialog(&window); }));
+    EXPECT_EQ(page->findChild<QLineEdit *>("startDateField")->text(),
+        QStringLiteral("%1-%2-%3").arg(yesterday.day()).arg(yesterday.month()).arg(yesterday.year()));
+    EXPECT_EQ(FFAppState::instance().filterDateStart(), QDateTime(yesterday, QTime(0, 0), Qt::LocalTime));
+
+    // Closed without a day before any was picked: the end is left open.
+    click(page->findChild<QWidget *>("endDateButton"));
+    ASSERT_TRUE(spinUntil([&] { return openDialog(&window) != nullptr; }));
+    pressKeyOnFocus(Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return !openDialog(&window); }));
+    EXPECT_EQ(page->findChild<QLineEdit *>("endDateField")->text(), "");
+    EXPECT_FALSE(FFAppState::instance().filterDateEnd());
+
+    search(tag + "P-today");
+    ASSERT_TRUE(spinUntil([&] { return rowCount() == 1 && rowTexts(0)[0] == tag + "P-today"; }, 8000));
+    click(page->findChild<QWidget *>("transactionRow0"));
+    EXPECT_EQ(opened, id);
+    TransactionsWidget::orderOpener() = keptOpener;
 }
 
 } // namespace
