@@ -48,9 +48,11 @@ struct Opening {
     int rows = 0;
 };
 
+// The rows of the last visit stay in the store, as they do in the till: the
+// new ones replace them, and the old ones are freed, while the probe runs.
 Opening openInventory(QWidget &window)
 {
-    FFAppState::instance().setStockLists({});
+    const void *lastRows = FFAppState::instance().stockLists().constData();
     LagProbe probe;
     QElapsedTimer timer;
     probe.start();
@@ -58,7 +60,10 @@ Opening openInventory(QWidget &window)
     auto *page = new InventoryWidget(&window);
     window.layout()->addWidget(page);
     const QPointer<InventoryWidget> guard(page);
-    const auto shown = [&guard] { return guard && guard->rows()->rowCount() == kRows; };
+    const auto shown = [&guard, lastRows] {
+        return guard && guard->rows()->rowCount() == kRows
+            && FFAppState::instance().stockLists().constData() != lastRows;
+    };
     probe.runUntil(shown, kTimeLimitMs);
     Opening opening { double(timer.nsecsElapsed()) / 1e6, probe.longestGapMs(),
         guard ? guard->rows()->rowCount() : 0 };
