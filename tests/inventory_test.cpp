@@ -140,9 +140,8 @@ TEST_F(Inventory, AnotherOutletShowsItsStockAndLeavesTheTillsOutlet)
     deliver([&] { outlets->controller()->setValue(QStringLiteral("1")); });
     ASSERT_TRUE(spinUntil([&] { return shownSkus(page) == QStringList({ "EST-001", "EST-002" }); }));
     ASSERT_EQ(server.requests.size(), 2);
-    EXPECT_TRUE(server.requests[1].target.contains("filter%5Boutlet%5D%5B_eq%5D=1&")
-        || server.requests[1].target.contains("filter[outlet][_eq]=1&"))
-        << server.requests[1].target.toStdString();
+    EXPECT_EQ(QUrl::fromPercentEncoding(server.requests[1].target),
+        "/items/Stocks?fields=*.*&filter[outlet][_eq]=1&filter[deleted][_eq]=false&limit=-1");
     EXPECT_EQ(outlets->shownText(), "Outlet Pusat");
     EXPECT_EQ(state().outletActive(), "2");
 }
