@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QThread>
 
 #include <algorithm>
@@ -27,5 +30,54 @@ inline bool spinUntil(const std::function<bool()> &done, int timeoutMs)
     }
     return true;
 }
+
+// Turns the event loop with a timer meant to tick every millisecond and
+// keeps the longest gap between ticks: how long the window could not draw.
+class LagProbe final {
+public:
+    LagProbe()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { tick(); });
+    }
+
+    void start()
+    {
+        clock_.start();
+        lastNs_ = 0;
+        longestNs_ = 0;
+        timer_.start();
+    }
+
+    // False when `done` did not hold within timeoutMs.
+    bool runUntil(std::function<bool()> done, int timeoutMs)
+    {
+        done_ = std::move(done);
+        QTimer::singleShot(timeoutMs, &loop_, [this] { loop_.exit(1); });
+        const bool held = loop_.exec() == 0;
+        timer_.stop();
+        return held;
+    }
+
+    double longestGapMs() const { return double(longestNs_) / 1e6; }
+
+private:
+    void tick()
+    {
+        const qint64 now = clock_.nsecsElapsed();
+        longestNs_ = std::max(longestNs_, now - lastNs_);
+        lastNs_ = now;
+        if (done_ && done_())
+            loop_.exit(0);
+    }
+
+    QTimer timer_;
+    QEventLoop loop_;
+    QElapsedTimer clock_;
+    std::function<bool()> done_;
+    qint64 lastNs_ = 0;
+    qint64 longestNs_ = 0;
+};
 
 } // namespace bench_support

@@ -13,6 +13,8 @@ QString nameOf(LoadedData data)
         return QStringLiteral("pelanggan");
     case LoadedData::Company:
         return QStringLiteral("perusahaan");
+    case LoadedData::Stocks:
+        return QStringLiteral("stok");
     }
     return {};
 }

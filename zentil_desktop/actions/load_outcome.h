@@ -14,7 +14,7 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcLoads)
 
-enum class LoadedData { Catalogue, Customers, Company };
+enum class LoadedData { Catalogue, Customers, Company, Stocks };
 
 struct LoadOutcome {
     LoadedData data = LoadedData::Catalogue;

@@ -1,11 +1,43 @@
 #pragma once
 
+#include "ff/ff_model.h"
+#include "backend/schema/structs/stocks_struct.h"
+#include "pages/inventory/inventory_model.h"
+
 #include <QWidget>
 
-// The frame of the page; its content is built with the screens behind it.
+class FFDropDown;
+class QListView;
+class QStackedWidget;
+class StockListModel;
+
+// The stock of one outlet: the till's active outlet at opening, any other
+// through the drop-down, narrowed to one SKU by the "Cari SKU" field.
 class InventoryWidget final : public QWidget {
     Q_OBJECT
 
 public:
     explicit InventoryWidget(QWidget *parent = nullptr);
+
+    InventoryModel &model() { return *model_; }
+    StockListModel *rows() const { return rows_; }
+    QListView *stockList() const { return list_; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QWidget *buildSearchBar(QWidget *parent);
+    QWidget *buildListArea(QWidget *parent);
+    void rebuild();
+    void showOutlets();
+    void showRows();
+
+    ModelHandle<InventoryModel> model_;
+    FFDropDown *outletDropDown_ = nullptr;
+    StockListModel *rows_ = nullptr;
+    QListView *list_ = nullptr;
+    QStackedWidget *listOrEmpty_ = nullptr;
+    QList<StocksStruct> shownStocks_;
+    QString shownSku_;
 };

@@ -1,0 +1,81 @@
+#include "pages/inventory/inventory_model.h"
+
+#include "app_state.h"
+#include "auth/custom_auth/auth_util.h"
+#include "backend/api_requests/api_calls.h"
+#include "ff/ff_snackbar.h"
+#include "ff/ff_theme.h"
+#include "pages/inventory/inventory_stocks.h"
+
+#include <QCoro/QCoroFuture>
+#include <QLineEdit>
+
+namespace {
+
+void tellLoadFailed(QWidget *page)
+{
+    TextStyle style = FFTheme::of(page).bodyMedium();
+    style.color = Qt::white;
+    showSnackBar(page, QStringLiteral("Gagal mendapatkan data"), 4000,
+        SnackBarLook { FixedColors::errorRed, style });
+}
+
+void storeStocks(QList<StocksStruct> stocks)
+{
+    FFAppState &state = FFAppState::instance();
+    state.setStockLists(std::move(stocks));
+    state.update();
+}
+
+} // namespace
+
+void InventoryModel::initState(QWidget *)
+{
+    if (!outletChoice)
+        outletChoice = FFAppState::instance().outletActive();
+    outletChoiceController = std::make_unique<FormFieldController<QString>>(outletChoice);
+}
+
+void InventoryModel::dispose()
+{
+    // The field belongs to the page's widget tree, which releases it.
+    skuField.clear();
+    rebuild = [] {};
+}
+
+QCoro::Task<> InventoryModel::getStockLists(QPointer<QWidget> page)
+{
+    const int load = ++latestLoad_;
+    const QString outlet = outletChoice.value_or(QString());
+    // The back office refuses an empty outlet filter (400): a till with no
+    // outlet yet has no stock to show, which is not a failure.
+    if (outlet.isEmpty()) {
+        storeStocks({});
+        co_return;
+    }
+    const QString token = currentAuthenticationToken().value_or(QString());
+    ApiCallResponse response
+        = co_await DirectusDevGroup::getStocksCall.call(stockQuery(outlet), token);
+    // Gone with the page: `this` may no longer be touched.
+    if (!page || load != latestLoad_)
+        co_return;
+    std::optional<Json> body = std::exchange(response.jsonBody, std::nullopt);
+    stocksResponse = response;
+    if (!response.succeeded()) {
+        tellLoadFailed(page);
+        co_return;
+    }
+    ReadRecords<StocksStruct> stocks = co_await stocksFromBodyInBackground(std::move(body));
+    if (!page || load != latestLoad_)
+        co_return;
+    storeStocks(std::move(stocks.records));
+}
+
+QCoro::Task<> InventoryModel::chooseOutlet(QPointer<QWidget> page, std::optional<QString> outletId)
+{
+    outletChoice = outletId;
+    rebuild();
+    co_await getStockLists(page);
+    if (page)
+        rebuild();
+}
