@@ -503,7 +503,8 @@ TEST_F(Pos, PushingTransaksiAndComingBackKeepsTheSale)
     openPos();
     ASSERT_TRUE(waitForLoads());
     scan("MIE-001");
-    named<FFDropDown>("customerDropDown")->controller()->setValue(FFAppState::instance().customerLists()[0].id());
+    const QString customer = FFAppState::instance().customerLists()[0].id();
+    named<FFDropDown>("customerDropDown")->controller()->setValue(customer);
     QPointer<QWidget> before = page();
     click("transactionsButton");
     ASSERT_TRUE(waitForPage("transactionsPage"));
@@ -512,7 +513,13 @@ TEST_F(Pos, PushingTransaksiAndComingBackKeepsTheSale)
     EXPECT_EQ(page(), before.data());
     EXPECT_EQ(cart().size(), 1);
     EXPECT_EQ(summary("subtotal"), "Rp22.000");
-    EXPECT_EQ(FFAppState::instance().selectedCustomer(), FFAppState::instance().customerLists()[0].id());
+    EXPECT_EQ(FFAppState::instance().selectedCustomer(), customer);
+    // Back on the sale, the customers are loaded again; the choice stays.
+    EXPECT_TRUE(spinUntil([&] {
+        const auto &list = FFAppState::instance().customerLists();
+        return std::any_of(list.begin(), list.end(), [&](const CustomersStruct &c) { return c.id() == customer; });
+    }));
+    EXPECT_EQ(FFAppState::instance().selectedCustomer(), customer);
 }
 
 } // namespace

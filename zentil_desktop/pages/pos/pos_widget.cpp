@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -163,6 +164,17 @@ void PosWidget::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
     QWidget::mousePressEvent(event);
+}
+
+void PosWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A search on the customers page leaves only its matches in the shared
+    // list: back here, a sale starts from every customer again. The window
+    // coming back from the system (spontaneous) changed no list.
+    if (shownBefore_ && !event->spontaneous())
+        model_->loadCustomers(QPointer<QWidget>(this));
+    shownBefore_ = true;
 }
 
 // ---- dialogs -------------------------------------------------------------------

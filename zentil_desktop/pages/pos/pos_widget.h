@@ -35,6 +35,8 @@ Q_SIGNALS:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    // Shown again after a page pushed over it: the customers are loaded anew.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildTitleBar(class QHBoxLayout *row, QWidget *bar);
@@ -66,4 +68,5 @@ private:
     QWidget *cartEmpty_ = nullptr;
     QMap<QString, QLabel *> summary_;
     std::optional<QList<CartItemsStruct>> shownCart_;
+    bool shownBefore_ = false;
 };

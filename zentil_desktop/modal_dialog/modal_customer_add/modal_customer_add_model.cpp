@@ -1,0 +1,48 @@
+#include "modal_dialog/modal_customer_add/modal_customer_add_model.h"
+
+#include "app_state.h"
+#include "auth/custom_auth/auth_util.h"
+#include "backend/api_requests/api_calls.h"
+#include "ff/ff_dialog.h"
+#include "ff/ff_snackbar.h"
+#include "ff/ff_theme.h"
+
+namespace {
+
+void tell(QWidget *context, const QString &text, const QColor &background)
+{
+    TextStyle style = FFTheme::of(context).bodyMedium();
+    style.color = Qt::white;
+    showSnackBar(context, text, 4000, SnackBarLook { background, style });
+}
+
+} // namespace
+
+Json newCustomerBody(const QString &name, const QString &phone, const QString &email, const QString &companyId)
+{
+    Json body = Json::object();
+    body["name"] = name.toStdString();
+    body["phone"] = phone.toStdString();
+    body["email"] = email.toStdString();
+    body["company"] = companyId.toStdString();
+    return body;
+}
+
+QCoro::Task<> ModalCustomerAddModel::save(QPointer<FFDialogContent> dialog)
+{
+    const Json body = newCustomerBody(name, phone, email, FFAppState::instance().company().id());
+    const QString token = currentAuthenticationToken().value_or(QString());
+    ApiCallResponse reply = co_await DirectusDevGroup::addCustomerCall.call(body, token);
+    if (!dialog)
+        co_return;
+    addResponse = reply;
+    // The message goes to the window, so it outlives the dialog.
+    if (reply.succeeded()) {
+        tell(dialog, QStringLiteral("Pelanggan baru disimpan"), FFTheme::of(dialog).success());
+        rebuild();
+        Q_EMIT dialog->closeRequested();
+        co_return;
+    }
+    tell(dialog, QStringLiteral("Gagal menyimpan"), FixedColors::errorRed);
+    rebuild();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "backend/api_requests/api_manager.h"
+#include "ff/ff_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class FFDialogContent;
+
+// What a new customer is saved as: the texts as typed (nothing trimmed, empty
+// ones as empty strings) and the business's id, empty when none is loaded.
+Json newCustomerBody(const QString &name, const QString &phone, const QString &email, const QString &companyId);
+
+class ModalCustomerAddModel final : public FFModel {
+public:
+    QString name;
+    QString phone;
+    QString email;
+    // The answer of the last save; none before one.
+    std::optional<ApiCallResponse> addResponse;
+    // Redraws the dialog.
+    std::function<void()> rebuild = [] {};
+
+    void dispose() override { rebuild = [] {}; }
+
+    // Saves the customer; saved, the dialog closes and says so; refused, it
+    // says so and stays open with the fields as typed. The dialog owns the
+    // model: nothing is touched once it is gone.
+    QCoro::Task<> save(QPointer<FFDialogContent> dialog);
+};
