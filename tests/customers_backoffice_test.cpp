@@ -255,7 +255,8 @@ TEST_F(Customers, ARefusedSaveKeepsTheDialogAndASecondTrySavesOnce)
 TEST_F(Customers, ClosingTheDialogByAnOutsideClickSavesNothingAndReloads)
 {
     ASSERT_NO_FATAL_FAILURE(openCustomers());
-    search(QStringLiteral("Budi"));
+    // The whole name: other tests add customers named "Budi …" to the same back office.
+    search(QStringLiteral("Budi Santoso"));
     ASSERT_TRUE(spinUntil([] { return storedNames() == QStringList { "Budi Santoso" }; }));
     const qsizetype before = backOfficeCustomers().size();
     FFAppState::instance().setCustomerLists({});
