@@ -12,6 +12,7 @@
 #include "pages/inventory/inventory_widget.h"
 #include "pages/inventory/stock_list_model.h"
 #include "support/backoffice_info.h"
+#include "support/signed_in_suite.h"
 #include "support/test_support.h"
 
 #include <QLineEdit>
@@ -31,17 +32,7 @@ protected:
 
     static void SetUpTestSuite()
     {
-        static QTemporaryDir dataDir;
-        qputenv("ZENTIL_DATA_DIR", dataDir.path().toUtf8());
-        FFTheme::setThemeMode(ThemeMode::Light);
-        initializeApplication();
-        info = backOfficeInfo();
-        useBackOffice(info);
-        const auto login = run(DirectusDevGroup::authLoginCall.call(
-            infoText(info, "business_id"), infoText(info, "user_id"), infoText(info, "pin")));
-        const auto token = login.get("$.token");
-        if (login.get("$.status") == Json(true) && token)
-            authManager().signIn(jsonText(&*token));
+        info = startSignedInSuite();
     }
 
     void SetUp() override

@@ -12,6 +12,7 @@
 #include "modal_dialog/modal_list_items/modal_list_items_widget.h"
 #include "my_app.h"
 #include "support/backoffice_info.h"
+#include "support/signed_in_suite.h"
 #include "support/test_support.h"
 
 #include <QAbstractButton>
@@ -33,17 +34,7 @@ protected:
 
     static void SetUpTestSuite()
     {
-        static QTemporaryDir dataDir;
-        qputenv("ZENTIL_DATA_DIR", dataDir.path().toUtf8());
-        FFTheme::setThemeMode(ThemeMode::Light);
-        initializeApplication();
-        info = backOfficeInfo();
-        useBackOffice(info);
-        const auto login = run(DirectusDevGroup::authLoginCall.call(
-            infoText(info, "business_id"), infoText(info, "user_id"), infoText(info, "pin")));
-        const auto token = login.get("$.token");
-        if (login.get("$.status") == Json(true) && token)
-            authManager().signIn(jsonText(&*token));
+        info = startSignedInSuite();
     }
 
     void SetUp() override

@@ -9,6 +9,7 @@
 #include "my_app.h"
 #include "pages/transactions/transactions_widget.h"
 #include "support/backoffice_info.h"
+#include "support/signed_in_suite.h"
 #include "support/test_support.h"
 
 #include <QAbstractItemView>
@@ -60,17 +61,8 @@ protected:
 
     static void SetUpTestSuite()
     {
-        static QTemporaryDir dataDir;
-        qputenv("ZENTIL_DATA_DIR", dataDir.path().toUtf8());
-        FFTheme::setThemeMode(ThemeMode::Light);
-        initializeApplication();
-        info = backOfficeInfo();
-        useBackOffice(info);
+        info = startSignedInSuite();
         tag = QStringLiteral("TRX%1-").arg(QRandomGenerator::global()->bounded(1000000, 9999999));
-        const auto login = run(DirectusDevGroup::authLoginCall.call(
-            infoText(info, "business_id"), infoText(info, "user_id"), infoText(info, "pin")));
-        if (const auto token = login.get("$.token"); login.get("$.status") == Json(true) && token)
-            authManager().signIn(jsonText(&*token));
         const Json credentials { { "email", toUtf8(infoText(info, "admin_email")) },
             { "password", toUtf8(infoText(info, "admin_password")) } };
         const auto admin = run(ApiManager::instance().makeApiCall(baseUrl() + "/auth/login", "AdminLogin",

@@ -2,9 +2,12 @@
 
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/backoffice_settings.h"
+#include "ff/ff_theme.h"
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -12,6 +15,7 @@
 namespace {
 
 constexpr int kImageSide = 40;
+constexpr int kRowPictureRadius = 8;
 // Drawn at twice the size, so the pictures stay sharp on high-density screens.
 constexpr int kStoredSide = 2 * kImageSide;
 constexpr int kCacheKiB = 32 * 1024;
@@ -113,4 +117,17 @@ void ItemImages::finish(QNetworkReply *reply, const QString &url)
     }
     Q_EMIT changed(url);
     startNext();
+}
+
+void paintRowPicture(QPainter *painter, const QRect &box, const QPixmap &picture)
+{
+    QPainterPath rounded;
+    rounded.addRoundedRect(box, kRowPictureRadius, kRowPictureRadius);
+    painter->save();
+    painter->setClipPath(rounded);
+    if (picture.isNull())
+        painter->fillRect(box, FFTheme::of().alternate());
+    else
+        painter->drawPixmap(box, picture);
+    painter->restore();
 }

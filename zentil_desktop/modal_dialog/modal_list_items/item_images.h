@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QNetworkAccessManager;
+class QPainter;
 class QNetworkReply;
 
 // Product pictures for the item picker, fetched on demand and kept for the
@@ -47,3 +48,7 @@ private:
     QHash<QString, QNetworkReply *> inFlight_;
     QStringList wanted_; // newest last
 };
+
+// A product picture in a list row: rounded corners, and the row's alternate
+// colour while it is still on its way (a null pixmap).
+void paintRowPicture(QPainter *painter, const QRect &box, const QPixmap &picture);

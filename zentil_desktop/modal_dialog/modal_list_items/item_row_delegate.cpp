@@ -1,19 +1,18 @@
 #include "modal_dialog/modal_list_items/item_row_delegate.h"
 
 #include "ff/ff_theme.h"
+#include "modal_dialog/modal_list_items/item_images.h"
 #include "modal_dialog/modal_list_items/item_list_model.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
 constexpr int kInset = 12;
 constexpr int kGap = 16;
 constexpr int kImageSide = 40;
-constexpr int kImageRadius = 8;
 constexpr int kPriceWidth = 100;
 constexpr int kButtonWidth = 180;
 constexpr int kButtonHeight = 40;
@@ -66,7 +65,7 @@ void ItemRowDelegate::paint(
     // The keyboard's current row stands out, its button ringed like a focused one.
     const bool current = option.state & QStyle::State_HasFocus;
     painter->fillRect(option.rect, current ? theme.alternate() : theme.secondaryBackground());
-    paintImage(painter, parts.image, index);
+    paintRowPicture(painter, parts.image, index.data(Qt::DecorationRole).value<QPixmap>());
     paintTexts(painter, parts, index);
     paintButton(painter, parts.button);
     if (current) {
@@ -79,20 +78,6 @@ void ItemRowDelegate::paint(
     painter->restore();
 }
 
-void ItemRowDelegate::paintImage(
-    QPainter *painter, const QRect &box, const QModelIndex &index) const
-{
-    const QPixmap image = index.data(Qt::DecorationRole).value<QPixmap>();
-    QPainterPath rounded;
-    rounded.addRoundedRect(box, kImageRadius, kImageRadius);
-    painter->save();
-    painter->setClipPath(rounded);
-    if (image.isNull())
-        painter->fillRect(box, FFTheme::of().alternate()); // still on its way
-    else
-        painter->drawPixmap(box, image);
-    painter->restore();
-}
 
 void ItemRowDelegate::paintTexts(
     QPainter *painter, const ItemRowGeometry &parts, const QModelIndex &index) const

@@ -45,7 +45,6 @@ protected:
         const QModelIndex &index) override;
 
 private:
-    void paintImage(QPainter *painter, const QRect &box, const QModelIndex &index) const;
     void paintTexts(
         QPainter *painter, const ItemRowGeometry &parts, const QModelIndex &index) const;
     void paintButton(QPainter *painter, const QRect &box) const;

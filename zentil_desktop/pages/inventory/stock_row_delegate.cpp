@@ -1,17 +1,16 @@
 #include "pages/inventory/stock_row_delegate.h"
 
 #include "ff/ff_theme.h"
+#include "modal_dialog/modal_list_items/item_images.h"
 #include "pages/inventory/stock_list_model.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
 constexpr int kInset = 12;
 constexpr int kGap = 16;
 constexpr int kImageSide = 40;
-constexpr int kImageRadius = 8;
 constexpr int kStockWidth = 120;
 
 QRect cell(const QRect &row, int left, int width)
@@ -50,7 +49,7 @@ void StockRowDelegate::paint(
     painter->setRenderHint(QPainter::Antialiasing);
     const bool current = option.state & QStyle::State_HasFocus;
     painter->fillRect(option.rect, current ? theme.alternate() : theme.secondaryBackground());
-    paintImage(painter, parts.image, index);
+    paintRowPicture(painter, parts.image, index.data(Qt::DecorationRole).value<QPixmap>());
     const QFont font = theme.bodyMedium().font();
     const QFontMetrics metrics(font);
     painter->setFont(font);
@@ -72,20 +71,6 @@ void StockRowDelegate::paint(
     painter->restore();
 }
 
-void StockRowDelegate::paintImage(
-    QPainter *painter, const QRect &box, const QModelIndex &index) const
-{
-    const QPixmap image = index.data(Qt::DecorationRole).value<QPixmap>();
-    QPainterPath rounded;
-    rounded.addRoundedRect(box, kImageRadius, kImageRadius);
-    painter->save();
-    painter->setClipPath(rounded);
-    if (image.isNull())
-        painter->fillRect(box, FFTheme::of().alternate()); // still on its way
-    else
-        painter->drawPixmap(box, image);
-    painter->restore();
-}
 
 QSize StockRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {

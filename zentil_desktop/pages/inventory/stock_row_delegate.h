@@ -26,7 +26,4 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-private:
-    void paintImage(QPainter *painter, const QRect &box, const QModelIndex &index) const;
 };
