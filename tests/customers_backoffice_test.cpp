@@ -13,6 +13,7 @@
 #include "support/app_fixture.h"
 #include "support/fault_proxy.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -204,6 +205,8 @@ TEST_F(Customers, AddingSendsTheFieldsAsTypedAndReloadsTheList)
     ASSERT_NO_FATAL_FAILURE(openCustomers());
     ASSERT_NO_FATAL_FAILURE(openAddDialog());
     EXPECT_TRUE(field("customerNameField")->text().isEmpty());
+    EXPECT_TRUE(spinUntil([&] { return QApplication::focusWidget() == field("customerNameField"); }))
+        << "the cursor is not in the name field";
     // Quotes, a backslash and the spaces around it go as they are; phone
     // and email stay empty.
     const QString name = QStringLiteral(" ") + unique(QStringLiteral("Toko \"Maju\" \\ Jaya")) + QStringLiteral("  ");
@@ -270,6 +273,8 @@ TEST_F(Customers, ClosingTheDialogByAnOutsideClickSavesNothingAndReloads)
     // Opened again, the dialog starts empty.
     ASSERT_NO_FATAL_FAILURE(openAddDialog());
     EXPECT_TRUE(field("customerNameField")->text().isEmpty());
+    EXPECT_TRUE(spinUntil([&] { return QApplication::focusWidget() == field("customerNameField"); }))
+        << "the cursor is not in the name field";
 }
 
 } // namespace

@@ -511,6 +511,9 @@ TEST_F(Pos, PushingTransaksiAndComingBackKeepsTheSale)
     app->router().pop();
     ASSERT_TRUE(waitForPage("posPage"));
     EXPECT_EQ(page(), before.data());
+    EXPECT_TRUE(spinUntil([&] {
+        return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == QLatin1String("scannerField");
+    })) << "the cursor is not back in the scanner field";
     EXPECT_EQ(cart().size(), 1);
     EXPECT_EQ(summary("subtotal"), "Rp22.000");
     EXPECT_EQ(FFAppState::instance().selectedCustomer(), customer);

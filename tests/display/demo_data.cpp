@@ -117,18 +117,22 @@ QString rupiah(qint64 amount)
     return (amount < 0 ? QStringLiteral("-Rp") : QStringLiteral("Rp")) + digits;
 }
 
-std::optional<QList<Json>> ordersNumbered(const Json &backOfficeInfo, const QString &number, QString *error)
+std::optional<QList<Json>> itemsWhere(const Json &backOfficeInfo, const QString &collection, const char *field,
+    const QString &value, const QString &fields, QString *error)
 {
-    const QString path = QStringLiteral("/items/Orders?filter[order_number][_eq]=")
-        + QString::fromLatin1(QUrl::toPercentEncoding(number))
-        + QStringLiteral("&fields=order_number,total,payment_channel");
+    const QString path = QStringLiteral("/items/%1?filter[%2][_eq]=%3&fields=%4")
+                             .arg(collection, QString::fromLatin1(field),
+                                 QString::fromLatin1(QUrl::toPercentEncoding(value)), fields);
     const auto data = getData(backOfficeInfo, path, error);
     if (!data)
         return std::nullopt;
-    QList<Json> orders;
-    for (const Json &order : *data)
-        orders << order;
-    return orders;
+    return QList<Json>(data->begin(), data->end());
+}
+
+std::optional<QList<Json>> ordersNumbered(const Json &backOfficeInfo, const QString &number, QString *error)
+{
+    return itemsWhere(backOfficeInfo, QStringLiteral("Orders"), "order_number", number,
+        QStringLiteral("order_number,total,payment_channel"), error);
 }
 
 } // namespace display_test

@@ -52,6 +52,12 @@ struct Totals {
 // the discount.
 Totals expectedTotals(const DemoData &demo, const QList<CartLine> &cart, const DemoDiscount *discount = nullptr);
 
+// The rows of `collection` whose `field` equals `value`, with the members
+// named in `fields` (comma separated). Absent with `error` set when the
+// request fails.
+std::optional<QList<Json>> itemsWhere(const Json &backOfficeInfo, const QString &collection, const char *field,
+    const QString &value, const QString &fields, QString *error);
+
 // The orders the back office holds under this order number (its order
 // number, total and payment channel). Absent with `error` set when the
 // request fails.

@@ -2,33 +2,13 @@
 // key and pointer events, against the local back office: what a cashier
 // does on a new till, and what the screen then shows.
 #include "display/contrast.h"
-#include "display/journey.h"
+#include "display/till_journey.h"
 #include "printing/escpos/escpos_preview.h"
 #include "printing/receipt/receipt_layout.h"
-
-#include <QRegularExpression>
 
 using namespace display_test;
 
 namespace {
-
-const QString kScanner = QStringLiteral("scannerField");
-
-bool hasDialog(const Snapshot &shown, const char *name)
-{
-    return shown.dialogs().contains(QString::fromLatin1(name));
-}
-
-// The row a keyboard walk through a list has reached, when the screen tells:
-// the focused row or button ("<prefix>N"), else the current row of a list.
-std::optional<int> rowReached(const Snapshot &shown, const QStringList &prefixes)
-{
-    static const QRegularExpression numbered(QStringLiteral("^(\\D+)(\\d+)$"));
-    const auto match = numbered.match(shown.focus());
-    if (match.hasMatch() && prefixes.contains(match.captured(1)))
-        return match.captured(2).toInt();
-    return std::nullopt;
-}
 
 // Text stands out from its background at least as WCAG asks of large text.
 void expectReadable(const QString &picture, const QString &what, const QRect &area)
@@ -51,61 +31,9 @@ std::optional<QString> currentCatalogueSku(const Snapshot &shown)
     return std::nullopt;
 }
 
-class RealDisplay : public Journey {
+class RealDisplay : public TillJourney {
 protected:
-    // The scanner field must hold the cursor; when it does not, the fault
-    // is recorded and the cashier clicks into it, so the journey goes on.
-    void expectCursorInScanner(const QString &when)
-    {
-        const bool there = waitUntil(QStringLiteral("the cursor in the scanner field %1").arg(when),
-            [](const Snapshot &shown) { return shown.focus() == kScanner; }, kQuickMs);
-        EXPECT_TRUE(there) << "the cursor is not in the scanner field " << when.toStdString();
-        if (!there) {
-            EXPECT_TRUE(clickOn(kScanner));
-        }
-    }
-
-    // Totals are the till's own sums: they show at once.
-    void expectTotals(const QString &what, const Totals &totals)
-    {
-        EXPECT_TRUE(waitUntil(what, [&](const Snapshot &shown) { return showsTotals(shown, totals); }, kQuickMs))
-            << showsTotals(latest(), totals).message();
-    }
-
-    // Enter on the row a keyboard walk reached must choose it and close
-    // the dialog; when it does not, the fault is recorded and the row's
-    // button is clicked, so the journey goes on.
-    void chooseWithEnter(const char *dialog, const QString &button)
-    {
-        key(QStringLiteral("Return"));
-        const bool closed = waitUntil(QStringLiteral("%1 closed by Enter").arg(QString::fromLatin1(dialog)),
-            [&](const Snapshot &shown) { return !hasDialog(shown, dialog); }, kQuickMs);
-        EXPECT_TRUE(closed) << "Enter chose nothing in " << dialog;
-        if (closed)
-            return;
-        ASSERT_TRUE(clickOn(button));
-        ASSERT_TRUE(waitUntil(QStringLiteral("%1 closed by a click on %2").arg(QString::fromLatin1(dialog), button),
-            [&](const Snapshot &shown) { return !hasDialog(shown, dialog); }, kQuickMs));
-    }
-
     void expectEveryPosControlOnScreen(QSize size);
-
-    // Tab until the control named `name` has the keyboard, looking after
-    // each key; false when it is not reached within `most` keys.
-    bool tabTo(const QString &name, int most = 16)
-    {
-        for (int i = 0; i < most; ++i) {
-            const QString before = latest().focus();
-            key(QStringLiteral("Tab"));
-            const bool moved = waitUntil(QStringLiteral("the focus moved on from %1").arg(before),
-                [&](const Snapshot &shown) { return shown.focus() != before; }, kQuickMs);
-            if (!moved)
-                return false;
-            if (latest().focus() == name)
-                return true;
-        }
-        return false;
-    }
 };
 
 TEST_F(RealDisplay, FirstSignInPicksTheOutletAndShowsTheCompanyRates)
@@ -439,6 +367,7 @@ TEST_F(RealDisplay, PrinterSettingsWithTheKeyboardAlone)
     key(QStringLiteral("Return"));
     ASSERT_TRUE(waitUntil(QStringLiteral("back on the POS screen"),
         [](const Snapshot &shown) { return shown.page() == QLatin1String("posPage"); }, kQuickMs));
+    expectCursorInScanner(QStringLiteral("back from the printer settings"));
     step(QStringLiteral("back-to-pos"));
 }
 

@@ -47,7 +47,8 @@ ModalCustomerAddWidget::ModalCustomerAddWidget(QWidget *parent)
     fields->addWidget(save);
     fields->addStretch();
     column->addLayout(fields, 1);
-    first->setFocus();
+    // The cashier types the name at once; a click inside ends that (mousePressEvent).
+    setFocusProxy(first);
 }
 
 QWidget *ModalCustomerAddWidget::titleBar()
@@ -79,6 +80,7 @@ QLineEdit *ModalCustomerAddWidget::addField(
 
 void ModalCustomerAddWidget::mousePressEvent(QMouseEvent *event)
 {
+    setFocusProxy(nullptr);
     setFocus(Qt::MouseFocusReason);
     FFDialogContent::mousePressEvent(event);
 }

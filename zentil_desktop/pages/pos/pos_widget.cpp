@@ -172,8 +172,12 @@ void PosWidget::showEvent(QShowEvent *event)
     // A search on the customers page leaves only its matches in the shared
     // list: back here, a sale starts from every customer again. The window
     // coming back from the system (spontaneous) changed no list.
-    if (shownBefore_ && !event->spontaneous())
+    if (shownBefore_ && !event->spontaneous()) {
         model_->loadCustomers(QPointer<QWidget>(this));
+        // Back from another page the next scan must land in the scanner;
+        // after the page that had the keyboard is gone.
+        QTimer::singleShot(0, scanner_, &ScannerTextInputWidget::takeFocus);
+    }
     shownBefore_ = true;
 }
 
