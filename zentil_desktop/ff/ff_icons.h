@@ -58,5 +58,7 @@ inline constexpr FaGlyph tag { 0xF02B };
 inline constexpr FaGlyph circleCheck { 0xF058 };
 inline constexpr FaGlyph rotateRight { 0xF2F9 };
 inline constexpr FaGlyph chevronDown { 0xF078 };
+inline constexpr FaGlyph chevronLeft { 0xF053 };
+inline constexpr FaGlyph chevronRight { 0xF054 };
 inline constexpr FaGlyph calendarDays { 0xF073, FaStyle::Regular };
 } // namespace fa
