@@ -129,6 +129,9 @@ protected:
 
 TEST_F(TransactionsBackOffice, ADayHoldsExactlyTheOrdersOfTheTillsLocalDay)
 {
+    // The server reads a bound without a zone in its own zone: with it in UTC
+    // and the till in Asia/Jakarta, such a bound would be seven hours off.
+    ASSERT_EQ(infoText(info, "time_zone"), "UTC");
     // Around the Jakarta midnights that open and close 15 March 2023.
     ASSERT_FALSE(placeOrder("M-before", "completed", outlet(0), utc("2023-03-14T16:59:59Z")).isEmpty());
     ASSERT_FALSE(placeOrder("M-first", "completed", outlet(0), utc("2023-03-14T17:00:00Z")).isEmpty());
