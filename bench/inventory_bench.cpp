@@ -76,6 +76,10 @@ void BM_OpenInventory(benchmark::State &run)
 {
     test_support::LoopbackHttpServer server;
     server.reply.body = stockReply(kRows);
+    // The till has no outlet list yet: the first opening asks for it.
+    const std::string outlets
+        = Json { { "data", Json::array({ { { "id", 1 }, { "name", "Outlet Pusat" } } }) } }.dump();
+    server.pathReplies["/items/Outlets"].body = QByteArray(outlets.data(), qsizetype(outlets.size()));
     backOfficeSettings().baseUrl = server.baseUrl();
     ApiManager::instance().setTimeLimitMs(kTimeLimitMs);
     FFAppState::instance().setOutletActive(QStringLiteral("1"));

@@ -127,6 +127,20 @@ TEST_F(InventoryBackOffice, TheActiveOutletsStockWithItsNameAndPictures)
         [&] { return ItemImages::shared().state(url) == ItemImages::State::Loaded; }, 10000));
 }
 
+TEST_F(InventoryBackOffice, OpenedFirstAfterSignInItLoadsTheOutlets)
+{
+    state().setOutletLists({});
+    InventoryWidget *page = openLoaded();
+    EXPECT_EQ(shown(page), stockOfOutlet(outlet(0)));
+    ASSERT_TRUE(page->model().outletsResponse);
+    EXPECT_EQ(page->model().outletsResponse->statusCode, 200);
+    EXPECT_EQ(state().outletLists().size(), qsizetype(info["outlet_ids"].size()));
+    auto *outlets = page->findChild<FFDropDown *>("outletDropDown");
+    EXPECT_EQ(outlets->shownText(), "Outlet Pusat");
+    deliver([&] { outlets->controller()->setValue(outlet(1)); });
+    EXPECT_TRUE(spinUntil([&] { return outlets->shownText() == "Outlet Cabang"; }, 15000));
+}
+
 TEST_F(InventoryBackOffice, AnotherOutletsStockLeavesTheTillsOutlet)
 {
     InventoryWidget *page = openLoaded();

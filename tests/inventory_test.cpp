@@ -146,6 +146,59 @@ TEST_F(Inventory, AnotherOutletShowsItsStockAndLeavesTheTillsOutlet)
     EXPECT_EQ(state().outletActive(), "2");
 }
 
+Json twoOutlets()
+{
+    return { { "data",
+        Json::array({ { { "id", 1 }, { "name", "Outlet Pusat" } }, { { "id", 2 }, { "name", "Outlet Cabang" } } }) } };
+}
+
+TEST_F(Inventory, WithoutOutletsItAsksForThemFirstAndListsThem)
+{
+    state().setOutletLists({});
+    serve({ stockRow("KPS-002", 5) });
+    server.pathReplies["/items/Outlets"] = { 200, "application/json", bodyOf(twoOutlets()) };
+    InventoryWidget *page = openLoaded();
+    ASSERT_EQ(server.requests.size(), 2);
+    EXPECT_EQ(QUrl::fromPercentEncoding(server.requests[0].target), "/items/Outlets?limit=-1");
+    EXPECT_TRUE(server.requests[1].target.startsWith("/items/Stocks?"));
+    EXPECT_EQ(state().outletLists().size(), 2);
+    auto *outlets = page->findChild<FFDropDown *>("outletDropDown");
+    EXPECT_EQ(outlets->shownText(), "Outlet Cabang");
+    EXPECT_EQ(shownSkus(page), QStringList({ "KPS-002" }));
+    // The other outlet is among the options too.
+    deliver([&] { outlets->controller()->setValue(QStringLiteral("1")); });
+    EXPECT_TRUE(spinUntil([&] { return outlets->shownText() == "Outlet Pusat"; }));
+    EXPECT_FALSE(window.findChild<QLabel *>("snackBar"));
+}
+
+TEST_F(Inventory, OutletsThatCannotBeLoadedSaySoAndTheStockStillShows)
+{
+    const QList<LoopbackHttpServer::Reply> failures {
+        { 500, "application/json", bodyOf(twoOutlets()) },
+        { 200, "application/json", bodyOf(Json { { "errors", Json::array() } }) },
+        { 200, "application/json", bodyOf(Json { { "data", { { "id", 1 } } } }) },
+    };
+    for (const LoopbackHttpServer::Reply &failure : failures) {
+        state().setOutletLists({});
+        serve({ stockRow("KPS-002", 5) });
+        server.pathReplies["/items/Outlets"] = failure;
+        // A window of its own each time, so no bar of the case before is seen.
+        QWidget host;
+        new QVBoxLayout(&host);
+        host.resize(1280, 800);
+        auto *page = new InventoryWidget(&host);
+        host.layout()->addWidget(page);
+        host.show();
+        ASSERT_TRUE(spinUntil([&] { return page->model().stocksResponse && page->rows()->rowCount() > 0; }));
+        QLabel *bar = host.findChild<QLabel *>("snackBar");
+        ASSERT_TRUE(bar) << failure.body.toStdString();
+        EXPECT_EQ(bar->text(), "Gagal mendapatkan data");
+        EXPECT_TRUE(state().outletLists().isEmpty());
+        EXPECT_TRUE(page->findChild<FFDropDown *>("outletDropDown")->showsHint());
+        EXPECT_EQ(shownSkus(page), QStringList({ "KPS-002" }));
+    }
+}
+
 struct SkuSearch {
     const char *name;
     QString sku;

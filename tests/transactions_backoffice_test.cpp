@@ -7,6 +7,8 @@
 #include "ff/ff_drop_down.h"
 #include "pages/transactions/transactions_load.h"
 #include "my_app.h"
+#include "pages/transactions/order_list_model.h"
+#include "pages/transactions/order_list_view.h"
 #include "pages/transactions/transactions_widget.h"
 #include "support/backoffice_info.h"
 #include "support/signed_in_suite.h"
@@ -129,6 +131,9 @@ protected:
 
 TEST_F(TransactionsBackOffice, ADayHoldsExactlyTheOrdersOfTheTillsLocalDay)
 {
+    // The server reads a bound without a zone in its own zone: with it in UTC
+    // and the till in Asia/Jakarta, such a bound would be seven hours off.
+    ASSERT_EQ(infoText(info, "time_zone"), "UTC");
     // Around the Jakarta midnights that open and close 15 March 2023.
     ASSERT_FALSE(placeOrder("M-before", "completed", outlet(0), utc("2023-03-14T16:59:59Z")).isEmpty());
     ASSERT_FALSE(placeOrder("M-first", "completed", outlet(0), utc("2023-03-14T17:00:00Z")).isEmpty());
@@ -181,18 +186,20 @@ protected:
     QStringList rowTexts(int row) const
     {
         QStringList texts;
-        QWidget *line = page->findChild<QWidget *>(QStringLiteral("transactionRow%1").arg(row));
-        for (int c = 0; line && c < 4; ++c)
-            texts << line->findChild<QLabel *>(QStringLiteral("cell%1").arg(c))->text();
+        const QModelIndex index = page->rows()->index(row);
+        for (int c = 0; index.isValid() && c < OrderListModel::kCells; ++c)
+            texts << index.data(OrderListModel::cellRole(c)).toString();
         return texts;
     }
 
-    int rowCount() const
+    int rowCount() const { return page->shownRowCount(); }
+
+    // Where row `row` is drawn, scrolled into view first.
+    QPoint rowCentre(int row) const
     {
-        int n = 0;
-        while (page->findChild<QWidget *>(QStringLiteral("transactionRow%1").arg(n)))
-            ++n;
-        return n;
+        const QModelIndex index = page->rows()->index(row);
+        page->orderList()->scrollTo(index);
+        return page->orderList()->visualRect(index).center();
     }
 
     void search(const QString &text)
@@ -247,7 +254,9 @@ TEST_F(TransactionsScreen, SearchOutletLabelsEmptyStateAndAFailedLoad)
 
     // Nothing matches: the empty state.
     search(tag + "nothing-like-this");
-    ASSERT_TRUE(spinUntil([&] { return page->findChild<QWidget *>("transactionsEmpty") && rowCount() == 0; }, 8000));
+    ASSERT_TRUE(spinUntil([&] { return rowCount() == 0; }, 8000));
+    EXPECT_TRUE(page->findChild<QWidget *>("transactionsEmpty")->isVisible());
+    EXPECT_FALSE(page->orderList()->isVisible());
     FFAppState::instance().setFilterOutlet({});
 }
 
@@ -290,7 +299,11 @@ TEST_F(TransactionsScreen, DatePickersSetTheRangeAndARowOpensItsOrder)
 
     search(tag + "P-today");
     ASSERT_TRUE(spinUntil([&] { return rowCount() == 1 && rowTexts(0)[0] == tag + "P-today"; }, 8000));
-    click(page->findChild<QWidget *>("transactionRow0"));
+    click(page->orderList()->viewport(), rowCentre(0));
+    EXPECT_EQ(opened, id);
+    // The keyboard opens the current row as well.
+    opened.clear();
+    pressKey(page->orderList(), Qt::Key_Return);
     EXPECT_EQ(opened, id);
     TransactionsWidget::orderOpener() = keptOpener;
 }

@@ -1,6 +1,7 @@
 // The Transactions screen's order query and the reading of its reply, without
-// a back office: the day range in the till's own time zone, the filters, and
-// what a reply turns into.
+// a back office: the day range in the till's own time zone, the filters,
+// what a reply turns into, and the cells of the rows.
+#include "pages/transactions/order_list_model.h"
 #include "pages/transactions/transactions_load.h"
 #include "pages/transactions/transactions_query.h"
 
@@ -117,6 +118,39 @@ TEST(TransactionsReply, NoRowsWithoutADataList)
 {
     for (const char *text : { R"({"data": []})", R"({"data": {}})", R"({"errors": []})", "[]" })
         EXPECT_TRUE(ordersFromBody(Json::parse(text)).isEmpty()) << text;
+}
+
+TEST(TransactionsRows, CellsOfEachOrderInTheOrderGiven)
+{
+    const QList<OrdersStruct> orders = ordersFromBody(Json::parse(R"({"data": [
+        {"id": "u1", "order_number": "A01", "customer_name": "Budi", "total": 15000, "status": "completed"},
+        {"id": "u2", "order_number": "A02", "customer_name": "Sari", "total": 2500000, "status": "pending"},
+        {"id": "u3", "order_number": "A03", "total": 0, "status": "cancel"},
+        {"id": 44, "status": "refunded"},
+        {}
+    ]})"));
+    const QList<QStringList> expected {
+        { "A01", "Budi", "Rp15.000", "Lunas", "u1" },
+        { "A02", "Sari", "Rp2.500.000", "Belum lunas", "u2" },
+        { "A03", "", "Rp0", "Dibatalkan", "u3" },
+        { "", "", "Rp0", "-", "44" },
+        { "", "", "Rp0", "-", "" },
+    };
+    OrderListModel rows;
+    rows.show(orders);
+    ASSERT_EQ(rows.rowCount(), expected.size());
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QModelIndex index = rows.index(row);
+        QStringList cells;
+        for (int c = 0; c < OrderListModel::kCells; ++c)
+            cells << index.data(OrderListModel::cellRole(c)).toString();
+        cells << rows.orderIdAt(row);
+        EXPECT_EQ(cells, expected[row]) << row;
+        EXPECT_EQ(index.data(OrderListModel::ObjectNameRole).toString(), QStringLiteral("transactionRow%1").arg(row));
+    }
+    EXPECT_EQ(rows.orderIdAt(rows.rowCount()), "");
+    rows.show({});
+    EXPECT_EQ(rows.rowCount(), 0);
 }
 
 } // namespace

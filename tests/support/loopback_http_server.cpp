@@ -63,6 +63,8 @@ void LoopbackHttpServer::onReadable(QTcpSocket *socket)
     }
     buffer.clear();
     requests << *request;
+    const QByteArray path = request->target.left(request->target.indexOf('?'));
+    const Reply reply = pathReplies.value(path, this->reply);
     if (reply.silent)
         return;
     if (reply.cut == Reply::Cut::Unanswered) {

@@ -45,6 +45,9 @@ public:
     QString baseUrl() const;
 
     Reply reply;
+    // Replies for particular paths (the target up to "?"); `reply` answers
+    // every other one.
+    QMap<QByteArray, Reply> pathReplies;
     QList<Request> requests;
 
     // A whole request at the start of `buffer` (headers and a body of

@@ -6,6 +6,7 @@
 #include "ff/ff_snackbar.h"
 #include "ff/ff_theme.h"
 #include "pages/inventory/inventory_stocks.h"
+#include "pages/outlet_lists.h"
 
 #include <QCoro/QCoroFuture>
 #include <QLineEdit>
@@ -41,6 +42,25 @@ void InventoryModel::dispose()
     // The field belongs to the page's widget tree, which releases it.
     skuField.clear();
     rebuild = [] {};
+}
+
+QCoro::Task<> InventoryModel::openScreen(QPointer<QWidget> page)
+{
+    if (FFAppState::instance().outletLists().isEmpty()) {
+        const QString token = currentAuthenticationToken().value_or(QString());
+        ApiCallResponse outlets = co_await DirectusDevGroup::getOutletsCall.call(token);
+        if (!page)
+            co_return;
+        outletsResponse = outlets;
+        if (std::optional<QList<Json>> list = outletListOf(outlets))
+            FFAppState::instance().setOutletLists(std::move(*list));
+        else
+            tellLoadFailed(page);
+        rebuild();
+    }
+    co_await getStockLists(page);
+    if (page)
+        rebuild();
 }
 
 QCoro::Task<> InventoryModel::getStockLists(QPointer<QWidget> page)

@@ -22,12 +22,17 @@ public:
     std::unique_ptr<FormFieldController<QString>> outletChoiceController;
     // The last stock reply; its body has gone to the reader.
     std::optional<ApiCallResponse> stocksResponse;
+    // The outlets reply of this visit, when the till had no outlets yet.
+    std::optional<ApiCallResponse> outletsResponse;
     // Redraws the page from the state store and the SKU field.
     std::function<void()> rebuild = [] {};
 
     void initState(QWidget *context) override;
     void dispose() override;
 
+    // What the screen does as it opens: the outlets when the till has none
+    // yet (only the Transactions screen loads them otherwise), then the stock.
+    QCoro::Task<> openScreen(QPointer<QWidget> page);
     // Loads the stock rows of the outlet choice into stockLists; a failed
     // request says so and keeps the rows there are. Only the latest load
     // stores, so a slow answer for an outlet left meanwhile is dropped.

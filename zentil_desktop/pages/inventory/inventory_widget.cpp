@@ -94,14 +94,7 @@ InventoryWidget::InventoryWidget(QWidget *parent)
     connect(&ItemImages::shared(), &ItemImages::changed, rows_, &StockListModel::imageChanged);
     rebuild();
     // After the first frame, so the page shows the rows of the last visit meanwhile.
-    QTimer::singleShot(0, this, [this] {
-        const QPointer<QWidget> page(this);
-        [](InventoryModel *model, QPointer<QWidget> page) -> QCoro::Task<> {
-            co_await model->getStockLists(page);
-            if (page)
-                model->rebuild();
-        }(model_.get(), page);
-    });
+    QTimer::singleShot(0, this, [this] { model_->openScreen(QPointer<QWidget>(this)); });
 }
 
 QWidget *InventoryWidget::buildSearchBar(QWidget *parent)

@@ -5,7 +5,12 @@
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_calls.h"
 
+#include <QCoro/QCoroFuture>
+#include <QPromise>
+#include <QThreadPool>
+
 #include <exception>
+#include <memory>
 
 TransactionFilters currentTransactionFilters()
 {
@@ -31,15 +36,34 @@ QList<OrdersStruct> ordersFromBody(const Json &body)
     return orders;
 }
 
+QFuture<QList<OrdersStruct>> ordersFromBodyInBackground(std::optional<Json> body)
+{
+    auto promise = std::make_shared<QPromise<QList<OrdersStruct>>>();
+    auto shared = std::make_shared<std::optional<Json>>(std::move(body));
+    QFuture<QList<OrdersStruct>> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, shared] {
+        promise->addResult(*shared ? ordersFromBody(**shared) : QList<OrdersStruct> {});
+        shared->reset();
+        promise->finish();
+    });
+    return future;
+}
+
 QCoro::Task<ApiCallResponse> loadTransactions(TransactionFilters filters)
 {
+    // One list in the store, so one latest load for the whole till.
+    static int latestLoad = 0;
+    const int load = ++latestLoad;
     const QString token = currentAuthenticationToken().value_or(QString());
     ApiCallResponse response
         = co_await DirectusDevGroup::getOrderCall.call(transactionsQuery(filters), token);
-    if (!response.succeeded())
+    if (!response.succeeded() || load != latestLoad)
         co_return response;
-    QList<OrdersStruct> orders = response.jsonBody ? ordersFromBody(*response.jsonBody)
-                                                   : QList<OrdersStruct> {};
+    std::optional<Json> body = std::exchange(response.jsonBody, std::nullopt);
+    QList<OrdersStruct> orders = co_await ordersFromBodyInBackground(std::move(body));
+    if (load != latestLoad)
+        co_return response;
     FFAppState::instance().update(
         [&] { FFAppState::instance().setTransactionList(std::move(orders)); });
     co_return response;

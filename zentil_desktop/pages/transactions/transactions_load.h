@@ -8,6 +8,7 @@
 #include "pages/transactions/transactions_query.h"
 
 #include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QList>
 
 // The filters the state store holds now.
@@ -17,7 +18,12 @@ TransactionFilters currentTransactionFilters();
 // readable orders are left out. No rows for a reply without a data list.
 QList<OrdersStruct> ordersFromBody(const Json &body);
 
+// ordersFromBody on a pool thread: thousands of orders take longer to read
+// than a frame lasts. The body goes with it and is freed there.
+QFuture<QList<OrdersStruct>> ordersFromBodyInBackground(std::optional<Json> body);
+
 // Requests the orders of `filters` and, when the back office answers, stores
 // them in transactionList and notifies. A failed request leaves the rows
-// there are, so the cashier keeps what was shown.
+// there are, so the cashier keeps what was shown. Only the latest load
+// stores: a slow answer for filters changed meanwhile is dropped.
 QCoro::Task<ApiCallResponse> loadTransactions(TransactionFilters filters);

@@ -5,6 +5,7 @@
 #include "backend/api_requests/api_calls.h"
 #include "ff/ff_snackbar.h"
 #include "ff/ff_theme.h"
+#include "pages/outlet_lists.h"
 #include "pages/transactions/transactions_load.h"
 
 namespace {
@@ -15,17 +16,6 @@ void tellLoadFailed(QWidget *page)
     TextStyle style = theme.bodyMedium();
     style.color = theme.primaryText();
     showSnackBar(page, QStringLiteral("Error"), 4000, SnackBarLook { theme.secondary(), style });
-}
-
-QList<Json> outletsOf(const ApiCallResponse &response)
-{
-    QList<Json> outlets;
-    const std::optional<Json> data = response.get(QStringLiteral("$.data"));
-    if (!response.succeeded() || !data || !data->is_array())
-        return outlets;
-    for (const Json &outlet : *data)
-        outlets.append(outlet);
-    return outlets;
 }
 
 std::optional<QDateTime> localMidnight(std::optional<QDate> day)
@@ -50,8 +40,8 @@ QCoro::Task<> TransactionsModel::openScreen(QPointer<QWidget> page)
         co_return;
     outletsResponse = outlets;
     // Without a readable list the drop-down keeps the outlets it had.
-    if (outlets.succeeded() && outlets.get(QStringLiteral("$.data")).value_or(Json()).is_array())
-        FFAppState::instance().setOutletLists(outletsOf(outlets));
+    if (std::optional<QList<Json>> list = outletListOf(outlets))
+        FFAppState::instance().setOutletLists(std::move(*list));
     rebuild();
     co_await getTransactionList(page);
 }

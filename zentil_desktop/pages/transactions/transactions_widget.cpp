@@ -7,17 +7,14 @@
 #include "ff/ff_icon_button.h"
 #include "ff/ff_icons.h"
 #include "ff/ff_util.h"
-#include "ff/ff_widget_util.h"
 #include "ff/json.h"
 #include "pages/page_frame.h"
+#include "pages/transactions/order_list_model.h"
+#include "pages/transactions/order_list_view.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QScrollArea>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,40 +38,6 @@ QLineEdit *textField(QWidget *parent, const QString &name, const QString &hint)
     return field;
 }
 
-// A whole row that opens its order on a click, Enter or Space.
-class OrderRowWidget final : public QWidget {
-public:
-    OrderRowWidget(std::function<void()> open, QWidget *parent)
-        : QWidget(parent)
-        , open_(std::move(open))
-    {
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *) override { open_(); }
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        const int key = event->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
-            open_();
-        else
-            QWidget::keyPressEvent(event);
-    }
-    void paintEvent(QPaintEvent *event) override
-    {
-        QWidget::paintEvent(event);
-        if (hasFocus()) {
-            QPainter painter(this);
-            paintFocusMark(painter, this, 4);
-        }
-    }
-
-private:
-    std::function<void()> open_;
-};
-
 QString today(const QString &pattern)
 {
     return dateTimeFormat(pattern, QDateTime::currentDateTime());
@@ -90,13 +53,7 @@ TransactionsWidget::OrderOpener &TransactionsWidget::orderOpener()
 
 QString TransactionsWidget::statusLabel(const QString &status)
 {
-    if (status == QLatin1String("pending"))
-        return QStringLiteral("Belum lunas");
-    if (status == QLatin1String("completed"))
-        return QStringLiteral("Lunas");
-    if (status == QLatin1String("cancel"))
-        return QStringLiteral("Dibatalkan");
-    return QStringLiteral("-");
+    return orderStatusLabel(status);
 }
 
 TransactionsWidget::TransactionsWidget(QWidget *parent)
@@ -119,6 +76,11 @@ TransactionsWidget::TransactionsWidget(QWidget *parent)
         if (self)
             model_->openScreen(self);
     });
+}
+
+int TransactionsWidget::shownRowCount() const
+{
+    return rows_->rowCount();
 }
 
 QWidget *TransactionsWidget::filterBar(QWidget *parent)
@@ -193,17 +155,16 @@ QCoro::Task<> TransactionsWidget::pickDate(bool start)
 
 QWidget *TransactionsWidget::listPanel(QWidget *parent)
 {
-    scroll_ = new QScrollArea(parent);
-    scroll_->setObjectName(QStringLiteral("transactionList"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setFocusPolicy(Qt::NoFocus);
-    auto *list = new QWidget(scroll_);
-    rows_ = new QVBoxLayout(list);
-    rows_->setContentsMargins(0, 0, 0, 0);
-    rows_->setSpacing(0);
-    scroll_->setWidget(list);
-    return scroll_;
+    listOrEmpty_ = new QStackedWidget(parent);
+    rows_ = new OrderListModel(this);
+    list_ = new OrderListView([this](int row) { openRow(row); }, listOrEmpty_);
+    list_->setObjectName(QStringLiteral("transactionList"));
+    list_->setModel(rows_);
+    listOrEmpty_->addWidget(list_);
+    auto *empty = new EmptyStateWidget(listOrEmpty_);
+    empty->setObjectName(QStringLiteral("transactionsEmpty"));
+    listOrEmpty_->addWidget(empty);
+    return listOrEmpty_;
 }
 
 void TransactionsWidget::rebuild()
@@ -230,44 +191,13 @@ void TransactionsWidget::showOutlets()
 void TransactionsWidget::showRows()
 {
     shownOrders_ = FFAppState::instance().transactionList();
-    while (QLayoutItem *item = rows_->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
-    const QList<OrdersStruct> &orders = *shownOrders_;
-    if (orders.isEmpty()) {
-        auto *empty = new EmptyStateWidget(rows_->parentWidget());
-        empty->setObjectName(QStringLiteral("transactionsEmpty"));
-        rows_->addWidget(empty);
-    }
-    for (int i = 0; i < orders.size(); ++i)
-        rows_->addWidget(orderRow(orders[i], i));
-    rows_->addStretch();
+    rows_->show(*shownOrders_);
+    listOrEmpty_->setCurrentIndex(shownOrders_->isEmpty() ? 1 : 0);
 }
 
-QWidget *TransactionsWidget::orderRow(const OrdersStruct &order, int index)
+void TransactionsWidget::openRow(int row)
 {
-    const FFTheme &theme = FFTheme::of(this);
-    const QString id = order.id();
-    auto *row = new OrderRowWidget(
-        [this, id] { orderOpener()(this, id); }, rows_->parentWidget());
-    row->setObjectName(QStringLiteral("transactionRow%1").arg(index));
-    auto *column = new QVBoxLayout(row);
-    column->setContentsMargins(0, 12, 0, 0);
-    auto *line = new QHBoxLayout;
-    line->setSpacing(12);
-    const QStringList cells { order.orderNumber(), order.customerName(),
-        formatNumber(order.total(), QStringLiteral("Rp")), statusLabel(order.status()) };
-    for (int c = 0; c < cells.size(); ++c) {
-        QLabel *cell = styledLabel(cells[c], theme.bodyMedium(), row, QStringLiteral("cell%1").arg(c));
-        cell->setWordWrap(true);
-        line->addWidget(cell, 1);
-    }
-    column->addLayout(line);
-    column->addSpacing(12);
-    column->addWidget(thinRule(row, theme.secondaryText()));
-    return row;
+    orderOpener()(this, rows_->orderIdAt(row));
 }
 
 void TransactionsWidget::mousePressEvent(QMouseEvent *event)

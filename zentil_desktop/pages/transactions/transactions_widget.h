@@ -12,9 +12,10 @@
 #include <optional>
 
 class FFDropDown;
+class OrderListModel;
+class OrderListView;
 class QLineEdit;
-class QScrollArea;
-class QVBoxLayout;
+class QStackedWidget;
 
 // The order history: a day range, an outlet and a piece of the order number
 // narrow the back office's orders; a row opens the order.
@@ -31,6 +32,11 @@ public:
     using OrderOpener = std::function<QCoro::Task<>(QWidget *page, QString orderId)>;
     static OrderOpener &orderOpener();
 
+    // How many order rows the list holds now.
+    int shownRowCount() const;
+    OrderListModel *rows() const { return rows_; }
+    OrderListView *orderList() const { return list_; }
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
 
@@ -42,15 +48,16 @@ private:
     void rebuild();
     void showOutlets();
     void showRows();
-    QWidget *orderRow(const OrdersStruct &order, int index);
+    void openRow(int row);
 
     ModelHandle<TransactionsModel> model_;
     QLineEdit *searchField_ = nullptr;
     QLineEdit *startField_ = nullptr;
     QLineEdit *endField_ = nullptr;
     FFDropDown *outletDropDown_ = nullptr;
-    QScrollArea *scroll_ = nullptr;
-    QVBoxLayout *rows_ = nullptr;
+    QStackedWidget *listOrEmpty_ = nullptr;
+    OrderListModel *rows_ = nullptr;
+    OrderListView *list_ = nullptr;
     std::optional<QList<OrdersStruct>> shownOrders_;
     std::optional<QList<Json>> shownOutlets_;
 };
