@@ -124,4 +124,61 @@ TEST_F(BackOfficeScreens, CustomersSearchedAndAddedWithTheKeyboardAlone)
     key(QStringLiteral("Escape"));
 }
 
+TEST_F(BackOfficeScreens, InventoryShowsTheStockFallAfterASaleWithTheKeyboardAlone)
+{
+    const QString sku = QStringLiteral("KPS-001");
+    ASSERT_NO_FATAL_FAILURE(openSignedIn());
+    const QString active = latest().text(QStringLiteral("outletButton"));
+    ASSERT_NO_FATAL_FAILURE(openFromPos(QStringLiteral("inventoryButton"), "inventoryPage"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the stock of the active outlet"),
+        [](const Snapshot &shown) { return listRowCount(shown, QStringLiteral("stockList")) > 0; }));
+    step(QStringLiteral("inventory"));
+
+    ASSERT_TRUE(tabTo(QStringLiteral("skuSearchField"))) << "Tab does not reach the SKU field";
+    retype(sku);
+    ASSERT_TRUE(waitUntil(QStringLiteral("only %1").arg(sku),
+        [&](const Snapshot &shown) { return onlyStockOf(shown, sku).has_value(); }, kQuickMs))
+        << listRows(latest(), QStringLiteral("stockList")).join(QStringLiteral(", ")).toStdString();
+    const qint64 before = *onlyStockOf(latest(), sku);
+    step(QStringLiteral("sku"));
+
+    // The search is exact and minds the case.
+    retype(sku.toLower());
+    EXPECT_TRUE(waitUntil(QStringLiteral("nothing for %1").arg(sku.toLower()),
+        [](const Snapshot &shown) { return shown.widget(QStringLiteral("emptyState")).has_value(); }, kQuickMs));
+    step(QStringLiteral("sku-lower-case"));
+    retype(sku);
+
+    // Another outlet of the business, then back to the till's own.
+    const auto other = std::find_if(demo().outletNames.begin(), demo().outletNames.end(),
+        [&](const QString &outlet) { return outlet != active; });
+    ASSERT_NE(other, demo().outletNames.end()) << "the demo has one outlet";
+    ASSERT_TRUE(tabTo(QStringLiteral("outletDropDown"))) << "Tab does not reach the outlet drop-down";
+    key(QStringLiteral("space"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the outlets listed"),
+        [](const Snapshot &shown) { return shown.widget(QStringLiteral("dropDownList")).has_value(); }, kQuickMs));
+    step(QStringLiteral("outlets"));
+    ASSERT_TRUE(chooseInDropDown(*other)) << "the list never reached " << other->toStdString();
+    EXPECT_TRUE(waitUntil(QStringLiteral("%1 of %2").arg(sku, *other), [&](const Snapshot &shown) {
+        return shown.text(QStringLiteral("outletDropDown")) == *other && onlyStockOf(shown, sku).has_value();
+    }));
+    step(QStringLiteral("other-outlet"));
+
+    ASSERT_NO_FATAL_FAILURE(backToPos());
+    expectCursorInScanner(QStringLiteral("after the inventory"));
+    type(sku);
+    key(QStringLiteral("Return"));
+    expectTotals(QStringLiteral("one %1 in the cart").arg(sku), expectedTotals(demo(), { { sku, 1 } }));
+    QString number;
+    ASSERT_NO_FATAL_FAILURE(payExactCashWithKeyboard(&number));
+
+    ASSERT_NO_FATAL_FAILURE(openFromPos(QStringLiteral("inventoryButton"), "inventoryPage"));
+    ASSERT_TRUE(tabTo(QStringLiteral("skuSearchField"))) << "Tab does not reach the SKU field";
+    retype(sku);
+    EXPECT_TRUE(waitUntil(QStringLiteral("one %1 fewer at %2").arg(sku, active), [&](const Snapshot &shown) {
+        return shown.text(QStringLiteral("outletDropDown")) == active && onlyStockOf(shown, sku) == before - 1;
+    })) << "after " << number.toStdString() << ": " << listRows(latest(), QStringLiteral("stockList")).join(", ").toStdString();
+    step(QStringLiteral("after-the-sale"));
+}
+
 } // namespace
