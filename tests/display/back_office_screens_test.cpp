@@ -2,6 +2,7 @@
 // till on a virtual X display, with the keyboard alone.
 #include "display/till_journey.h"
 
+#include <QDate>
 #include <QRandomGenerator>
 
 using namespace display_test;
@@ -52,6 +53,17 @@ protected:
             || !rows.front().startsWith(sku + QStringLiteral(" | ")))
             return std::nullopt;
         return rows.front().section(QStringLiteral(" | "), -1).remove(QLatin1Char('.')).toLongLong();
+    }
+    // The row of the order numbered `number` in the Transactions list:
+    // its parts ("number | customer | total | status", empty parts left out).
+    static std::optional<QStringList> orderRow(const Snapshot &shown, const QString &number)
+    {
+        for (const QString &row : listRows(shown, QStringLiteral("transactionList"))) {
+            const QStringList parts = row.split(QStringLiteral(" | "));
+            if (parts.front() == number)
+                return parts;
+        }
+        return std::nullopt;
     }
 };
 
@@ -179,6 +191,46 @@ TEST_F(BackOfficeScreens, InventoryShowsTheStockFallAfterASaleWithTheKeyboardAlo
         return shown.text(QStringLiteral("outletDropDown")) == active && onlyStockOf(shown, sku) == before - 1;
     })) << "after " << number.toStdString() << ": " << listRows(latest(), QStringLiteral("stockList")).join(", ").toStdString();
     step(QStringLiteral("after-the-sale"));
+}
+
+TEST_F(BackOfficeScreens, TransactionsFindTheSaleWithTheKeyboardAlone)
+{
+    const QString sku = QStringLiteral("KPS-001");
+    ASSERT_NO_FATAL_FAILURE(openSignedIn());
+    expectCursorInScanner(QStringLiteral("after the outlet choice"));
+    type(sku);
+    key(QStringLiteral("Return"));
+    expectTotals(QStringLiteral("one %1 in the cart").arg(sku), expectedTotals(demo(), { { sku, 1 } }));
+    QString number;
+    ASSERT_NO_FATAL_FAILURE(payExactCashWithKeyboard(&number));
+
+    ASSERT_NO_FATAL_FAILURE(openFromPos(QStringLiteral("transactionsButton"), "transactionsPage"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("today's orders with %1").arg(number),
+        [&](const Snapshot &shown) { return orderRow(shown, number).has_value(); }));
+    EXPECT_EQ(orderRow(latest(), number)->back(), "Belum lunas");
+    step(QStringLiteral("transactions"));
+
+    // From yesterday, by the calendar and the keyboard.
+    ASSERT_TRUE(tabTo(QStringLiteral("startDateButton"))) << "Tab does not reach the first calendar";
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the date picker"),
+        [](const Snapshot &shown) { return hasDialog(shown, "datePickerDialog"); }, kQuickMs));
+    step(QStringLiteral("date-picker"));
+    key(QStringLiteral("Left Return"));
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("d-M-yyyy"));
+    EXPECT_TRUE(waitUntil(QStringLiteral("the range from %1 with %2").arg(yesterday, number), [&](const Snapshot &shown) {
+        return !hasDialog(shown, "datePickerDialog") && shown.text(QStringLiteral("startDateField")) == yesterday
+            && orderRow(shown, number).has_value();
+    })) << latest().text(QStringLiteral("startDateField")).toStdString();
+    step(QStringLiteral("from-yesterday"));
+
+    ASSERT_TRUE(tabTo(QStringLiteral("orderNumberSearch"), 30)) << "Tab does not reach the order-number search";
+    type(number);
+    key(QStringLiteral("Return"));
+    EXPECT_TRUE(waitUntil(QStringLiteral("only %1").arg(number), [&](const Snapshot &shown) {
+        return listRowCount(shown, QStringLiteral("transactionList")) == 1 && orderRow(shown, number).has_value();
+    })) << listRows(latest(), QStringLiteral("transactionList")).join(QStringLiteral(", ")).toStdString();
+    step(QStringLiteral("found"));
 }
 
 } // namespace

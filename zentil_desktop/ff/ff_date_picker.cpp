@@ -26,6 +26,7 @@ public:
         : FFDialogContent(parent)
         , chosen_(std::move(chosen))
     {
+        setObjectName(QStringLiteral("datePickerDialog"));
         const FFTheme &theme = FFTheme::of(this);
         fillBackground(this, theme.secondaryBackground());
         auto *column = new QVBoxLayout(this);
