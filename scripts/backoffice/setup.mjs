@@ -220,7 +220,8 @@ const flows = {
       ['plan', 'exec', { code: planCode(1) }, 'any', 'failed_plan'],
       ['any', 'condition', { filter: { plan: { count: { _gt: 0 } } } }, 'write', 'none_matched'],
       ['write', 'item-update', { collection: 'Stocks', permissions: '$full', emitEvents: false, payload: '{{plan.updates}}' }, 'done', 'failed_write'],
-      ...['done', 'not_cancel', 'nothing_taken', 'already', 'none_matched'].map((k) => [k, 'exec', { code: 'module.exports = async () => null;' }]),
+      // Ends that resolve (a plain value: cheaper than a script).
+      ...['done', 'not_cancel', 'nothing_taken', 'already', 'none_matched'].map((k) => [k, 'transform', { json: {} }]),
       ['refused_many', 'throw-error', { code: 'INVALID_PAYLOAD', status: '400', message: 'cancel one order at a time' }],
       ['refused', 'throw-error', { code: 'FORBIDDEN', status: '403', message: 'you may not cancel this order' }],
       ...['failed_deducted', 'failed_read', 'failed_outlets', 'failed_stocks', 'failed_plan', 'failed_write']
