@@ -9,6 +9,7 @@
 #include "ff/ff_util.h"
 #include "ff/ff_widget_util.h"
 #include "ff/json.h"
+#include "modal_dialog/modal_order_detail/modal_order_detail_widget.h"
 #include "pages/page_frame.h"
 
 #include <QFrame>
@@ -84,8 +85,19 @@ QString today(const QString &pattern)
 
 TransactionsWidget::OrderOpener &TransactionsWidget::orderOpener()
 {
-    static OrderOpener opener = [](QWidget *, QString) -> QCoro::Task<> { co_return; };
+    static OrderOpener opener = [](QWidget *page, QString orderId) {
+        return showOrderDetail(page, std::move(orderId));
+    };
     return opener;
+}
+
+QCoro::Task<> TransactionsWidget::openOrder(QString orderId)
+{
+    const QPointer<QWidget> page(this);
+    co_await orderOpener()(this, std::move(orderId));
+    // The order may have changed there (a cancel): its row reads anew.
+    if (page)
+        co_await model_->getTransactionList(page);
 }
 
 QString TransactionsWidget::statusLabel(const QString &status)
@@ -251,7 +263,7 @@ QWidget *TransactionsWidget::orderRow(const OrdersStruct &order, int index)
     const FFTheme &theme = FFTheme::of(this);
     const QString id = order.id();
     auto *row = new OrderRowWidget(
-        [this, id] { orderOpener()(this, id); }, rows_->parentWidget());
+        [this, id] { openOrder(id); }, rows_->parentWidget());
     row->setObjectName(QStringLiteral("transactionRow%1").arg(index));
     auto *column = new QVBoxLayout(row);
     column->setContentsMargins(0, 12, 0, 0);
