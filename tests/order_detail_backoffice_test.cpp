@@ -182,13 +182,21 @@ TEST_F(OrderDetailBackOffice, AnOrderWithAndWithoutVariants)
     EXPECT_EQ(text(shown, "outletName"), "Outlet Pusat");
     EXPECT_EQ(text(shown, "cashierName"), "Kasir");
     EXPECT_EQ(text(shown, "status"), "pending");
-    EXPECT_EQ(text(shown, "total"), "Rp40.000");
-    EXPECT_EQ(text(shown, "cashCollected"), "45000");
+    const CartItemsStruct coffee = newCartLine(item("KPS-001"), 0);
+    const CartItemsStruct water = newCartLine(item("AIR-001"), 0);
+    const qint64 total = coffee.price() * 2 + water.price();
+    EXPECT_EQ(text(shown, "total"), formatNumber(total, QStringLiteral("Rp")));
+    EXPECT_EQ(text(shown, "cashCollected"), QString::number(total + 5000));
     EXPECT_EQ(text(shown, "change"), "Rp5.000");
     EXPECT_EQ(text(shown, "paymentChannel"), "Cash");
     EXPECT_EQ(text(shown, "paymentNote"), "uang pas kurang");
-    EXPECT_EQ(lines(shown), QStringList({ "Air Mineral 600ml | Rp4.000 |  | Rp4.000 x 1",
-                                "Kopi Susu | Rp36.000 | Panas | Rp18.000 x 2" }));
+    // The variant's name under the coffee, an empty line under the water.
+    ASSERT_FALSE(coffee.variant().name().isEmpty());
+    const auto rp = [](qint64 amount) { return formatNumber(amount, QStringLiteral("Rp")); };
+    EXPECT_EQ(lines(shown),
+        QStringList({ "Air Mineral 600ml | " + rp(water.price()) + " |  | " + rp(water.price()) + " x 1",
+            "Kopi Susu | " + rp(coffee.price() * 2) + " | " + coffee.variant().name() + " | " + rp(coffee.price())
+                + " x 2" }));
 }
 
 TEST_F(OrderDetailBackOffice, PrintNotaReprintsTheReceiptToTheFilePrinter)
@@ -219,7 +227,7 @@ TEST_F(OrderDetailBackOffice, PrintNotaReprintsTheReceiptToTheFilePrinter)
         return std::any_of(paper.begin(), paper.end(), [&](const QString &p) { return p.trimmed() == line; });
     };
     for (const QString &line : { QStringLiteral("Toko Demo Zentil"), sale.orderNumber, QStringLiteral("Es Teh"),
-             QStringLiteral("Besar"), QStringLiteral("Roti Bakar") })
+             item("EST-003").variant().name(), QStringLiteral("Roti Bakar"), QStringLiteral("15000 x 2            30000") })
         EXPECT_TRUE(has(line)) << line.toStdString() << " not on\n" << paper.join('\n').toStdString();
     EXPECT_EQ(shownMessage(), "");
 

@@ -6,6 +6,7 @@
 #include "ff/json.h"
 #include "modal_dialog/modal_list_items/item_list_model.h"
 #include "modal_dialog/modal_list_items/modal_list_items_widget.h"
+#include "modal_dialog/modal_order_detail/modal_order_detail_widget.h"
 #include "backend/api_requests/backoffice_settings.h"
 #include "ff/nav/nav.h"
 #include "my_app.h"
@@ -148,6 +149,34 @@ void scanCodes(MyApp &app, const QStringList &codes)
     }
 }
 
+// Today's first order in Transaksi, its detail and its cancel; back on the
+// POS screen after.
+void shootOrderDetail(MyApp &app, const QDir &out)
+{
+    app.router().go(QStringLiteral("/transactions"));
+    if (waitForNamed(app, QStringLiteral("transactionRow0"))) {
+        QTest::mouseClick(app.findChild<QWidget *>(QStringLiteral("transactionRow0")), Qt::LeftButton);
+        waitFor([&] {
+            auto *detail = app.findChild<ModalOrderDetailWidget *>();
+            return detail && detail->model().orderDetailResponse.has_value();
+        });
+        shootWindow(app, out, QStringLiteral("20-order-detail"));
+        clickNamed(app, QStringLiteral("cancelOrderButton"));
+        if (waitForNamed(app, QStringLiteral("alertDialog"))) {
+            shootWindow(app, out, QStringLiteral("21-order-cancel-question"));
+            clickNamed(app, QStringLiteral("alertButton1"));
+            waitFor([&] {
+                auto *status = app.findChild<QLabel *>(QStringLiteral("status"));
+                return status && status->text() == QLatin1String("cancel");
+            });
+            shootWindow(app, out, QStringLiteral("22-order-cancelled"));
+        }
+        closeDialog(app);
+    }
+    app.router().go(QStringLiteral("/pos"));
+    settle(1000);
+}
+
 // A sale against a real back office: the outlet choice, the catalogue, the
 // cart with a discount, and each dialog of the POS screen.
 void shootSale(MyApp &app, const QDir &out, const Json &info)
@@ -202,6 +231,8 @@ void shootSale(MyApp &app, const QDir &out, const Json &info)
     waitForNamed(app, QStringLiteral("chooseOutletButton0"));
     shootWindow(app, out, QStringLiteral("18-outlet-button"));
     closeDialog(app);
+
+    shootOrderDetail(app, out);
 
     clickNamed(app, QStringLiteral("signOutButton"));
     QDialog *confirm = nullptr;
