@@ -151,28 +151,45 @@ void scanCodes(MyApp &app, const QStringList &codes)
 
 // Today's first order in Transaksi, its detail and its cancel; back on the
 // POS screen after.
+// Widgets closed earlier wait here for a deletion that needs a running event
+// loop: the one meant is the visible one.
+template <typename T = QWidget> T *visibleNamed(MyApp &app, const QString &name)
+{
+    for (T *candidate : app.findChildren<T *>(name)) {
+        if (candidate->isVisible())
+            return candidate;
+    }
+    return nullptr;
+}
+
 void shootOrderDetail(MyApp &app, const QDir &out)
 {
-    app.router().go(QStringLiteral("/transactions"));
-    if (waitForNamed(app, QStringLiteral("transactionRow0"))) {
-        QTest::mouseClick(app.findChild<QWidget *>(QStringLiteral("transactionRow0")), Qt::LeftButton);
-        waitFor([&] {
-            auto *detail = app.findChild<ModalOrderDetailWidget *>();
-            return detail && detail->model().orderDetailResponse.has_value();
-        });
-        shootWindow(app, out, QStringLiteral("20-order-detail"));
-        clickNamed(app, QStringLiteral("cancelOrderButton"));
-        if (waitForNamed(app, QStringLiteral("alertDialog"))) {
-            shootWindow(app, out, QStringLiteral("21-order-cancel-question"));
-            clickNamed(app, QStringLiteral("alertButton1"));
-            waitFor([&] {
-                auto *status = app.findChild<QLabel *>(QStringLiteral("status"));
-                return status && status->text() == QLatin1String("cancel");
-            });
-            shootWindow(app, out, QStringLiteral("22-order-cancelled"));
-        }
+    // Whatever an earlier step left open would take the clicks.
+    while (openDialog(&app))
         closeDialog(app);
+    app.router().go(QStringLiteral("/transactions"));
+    QWidget *row = nullptr;
+    if (!waitFor([&] { return (row = visibleNamed(app, QStringLiteral("transactionRow0"))) != nullptr; }))
+        return;
+    QTest::mouseClick(row, Qt::LeftButton);
+    waitFor([&] {
+        auto *detail = app.findChild<ModalOrderDetailWidget *>();
+        return detail && detail->model().orderDetailResponse.has_value();
+    });
+    shootWindow(app, out, QStringLiteral("20-order-detail"));
+    clickNamed(app, QStringLiteral("cancelOrderButton"));
+    QWidget *alert = nullptr;
+    if (waitFor([&] { return (alert = visibleNamed(app, QStringLiteral("alertDialog"))) != nullptr; })) {
+        shootWindow(app, out, QStringLiteral("21-order-cancel-question"));
+        if (auto *yes = alert->findChild<QAbstractButton *>(QStringLiteral("alertButton1")))
+            QTest::mouseClick(yes, Qt::LeftButton);
+        waitFor([&] {
+            auto *status = visibleNamed<QLabel>(app, QStringLiteral("status"));
+            return status && status->text() == QLatin1String("cancel");
+        });
+        shootWindow(app, out, QStringLiteral("22-order-cancelled"));
     }
+    closeDialog(app);
     app.router().go(QStringLiteral("/pos"));
     settle(1000);
 }
