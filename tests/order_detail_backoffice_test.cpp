@@ -317,4 +317,20 @@ TEST_F(OrderDetailBackOffice, AnOrderWhoseStockWasNeverTakenGetsNothingBack)
     EXPECT_EQ(stock("MIE-001"), before);
 }
 
+TEST_F(OrderDetailBackOffice, ACancelFromSomeoneWhoMayNotGivesNothingBack)
+{
+    const qint64 before = stock("ESJ-001");
+    const CheckoutResult sale = sell({ { "ESJ-001", 2 } });
+    ASSERT_TRUE(sale.paid);
+    // Without a sign-in the back office refuses the cancel, and its stock hook with it.
+    const auto refused = run(cancelOrderCall.call(*sale.orderId, QString()));
+    EXPECT_EQ(refused.statusCode, 403);
+    EXPECT_EQ(stock("ESJ-001"), before - 2);
+    const auto order = run(getOrderDetailCall.call(*sale.orderId, QString::fromLatin1(kOrderDetailFields), token));
+    EXPECT_EQ(order.get("$.data.status"), Json("pending"));
+    // The cashier's cancel still gives it back.
+    EXPECT_TRUE(run(cancelOrderCall.call(*sale.orderId, token)).succeeded());
+    EXPECT_EQ(stock("ESJ-001"), before);
+}
+
 } // namespace
