@@ -195,6 +195,7 @@ TEST_F(ApiClientTest, EveryEndpointRequestForm)
             "/flows/trigger/stock-flow" },
         { [] { return updateOrderCall.call("o/1", Json { { "total", 5 } }, "t"); }, "PATCH",
             "/items/Orders/o%2F1" },
+        { [] { return cancelOrderCall.call("o/1", "t"); }, "PATCH", "/items/Orders/o%2F1" },
     };
     for (const Case &c : cases) {
         run(c.call());
@@ -224,6 +225,8 @@ TEST_F(ApiClientTest, TemplateBodies)
     EXPECT_EQ(last().body, "{\n  \"order_id\": \"o-9\"\n}");
     run(updateOrderCall.call("o1", Json { { "note", "tanpa gula" }, { "customer", nullptr } }, "t"));
     EXPECT_EQ(last().body, R"({"note":"tanpa gula","customer":null})");
+    run(cancelOrderCall.call("o1", "t"));
+    EXPECT_EQ(last().body, R"({"status":"cancel"})");
     EXPECT_EQ(last().headers.value("content-type"),
         QList<QByteArray> { "application/json; charset=utf-8" });
     EXPECT_EQ(compactJsonBody(Json { { "name", std::string("\xff") } }), "{}"); // not UTF-8

@@ -4,7 +4,7 @@
 // code) is kept as it is. Prints one JSON object with the ids the app needs.
 //
 // Usage: node setup.mjs BASE_URL   (ADMIN_EMAIL / ADMIN_PASSWORD in env)
-import { randomBytes, randomInt } from 'node:crypto';
+import { createHash, randomBytes, randomInt } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
@@ -71,7 +71,14 @@ const collections = {
   // Only the stock flow writes it (the till may write Orders).
   Stock_Deductions: [{ field: 'id', type: 'string', schema: { is_primary_key: true, length: 36 } },
     { field: 'date_created', type: 'timestamp', meta: { special: ['date-created'], readonly: true }, schema: {} }],
+  // The same for giving a cancelled order's stock back: one row per order,
+  // so a second cancel gives nothing back. Only the stock return flow writes it.
+  Stock_Returns: [{ field: 'id', type: 'string', schema: { is_primary_key: true, length: 36 } },
+    { field: 'date_created', type: 'timestamp', meta: { special: ['date-created'], readonly: true }, schema: {} }],
 };
+
+// Seen by the admin and the flows only.
+const hiddenCollections = ['Cashiers', 'Stock_Deductions', 'Stock_Returns'];
 
 async function applySchema() {
   const have = new Set((await api('GET', '/collections')).map((c) => c.collection));
@@ -80,7 +87,7 @@ async function applySchema() {
     if (!have.has(name)) {
       // One request with all fields: adding fields one by one rebuilds the SQLite table each time.
       const extra = name === 'Orders' ? [{ field: 'order_items', type: 'alias', meta: { special: ['o2m'] } }] : [];
-      await api('POST', '/collections', { collection: name, meta: { hidden: ['Cashiers', 'Stock_Deductions'].includes(name) }, schema: {}, fields: [...plain, ...extra] });
+      await api('POST', '/collections', { collection: name, meta: { hidden: hiddenCollections.includes(name) }, schema: {}, fields: [...plain, ...extra] });
     } else {
       const have = await api('GET', `/fields/${name}`);
       // Keys cannot change type in place: a database from an older set-up must be made anew.
@@ -107,7 +114,8 @@ async function applySchema() {
 
 // Without a licence Directus 12 refuses permissions with filters or field
 // lists ("custom permission rules"), so every rule below is "all fields, all
-// rows". Cashiers and Stock_Deductions get none: only the admin and flows see them.
+// rows". Cashiers, Stock_Deductions and Stock_Returns get none: only the admin
+// and flows see them.
 const ALL = ['*'];
 const rule = (collection, action) => ({ collection, action, fields: ALL, permissions: {} });
 const cashierPermissions = [
@@ -140,10 +148,12 @@ async function applyRole() {
 
 // ---- flows ------------------------------------------------------------------
 
-// Each flow: a webhook trigger answering with the last step's data, and a
-// chain of steps [key, type, options, resolveKey, rejectKey].
+// Each flow: its trigger with the trigger's options, and a chain of steps
+// [key, type, options, resolveKey, rejectKey].
+// A webhook answering with the last step's data (a refused step answers an error).
+const webhook = (steps) => ({ trigger: 'webhook', options: { method: 'POST', async: false, return: '$last', error_on_reject: true }, steps });
 const flows = {
-  'Zentil Login': [
+  'Zentil Login': webhook([
     ['check', 'exec', { code: readCode('login-check.js') }, 'cashier', 'refused_input'],
     ['cashier', 'item-read', { collection: 'Cashiers', permissions: '$full', emitEvents: false, query: {
       fields: ['token'], limit: 1,
@@ -152,8 +162,8 @@ const flows = {
     ['answer', 'exec', { code: readCode('login-answer.js') }],
     ['refused_input', 'exec', { code: 'module.exports = async () => ({ status: false });' }],
     ['refused_lookup', 'exec', { code: 'module.exports = async () => ({ status: false });' }],
-  ],
-  'Zentil Stock': [
+  ]),
+  'Zentil Stock': webhook([
     ['check', 'exec', { code: readCode('stock-check.js') }, 'order', 'failed'],
     ['order', 'item-read', { collection: 'Orders', key: '{{check.order}}', permissions: '$full', emitEvents: false,
       query: { fields: ['id', 'order_items.outlet', 'order_items.product', 'order_items.variant', 'order_items.qty'] } }, 'mark', 'failed_read'],
@@ -164,7 +174,7 @@ const flows = {
     ['stocks', 'item-read', { collection: 'Stocks', permissions: '$full', emitEvents: false,
       query: { fields: ['id', 'outlet', 'product', 'variant', 'stock'], limit: -1, filter: { _and: [{ deleted: { _eq: false } }, { outlet: { _in: '{{outlets.outlets}}' } }] } } },
       'plan', 'failed_stocks'],
-    ['plan', 'exec', { code: readCode('stock-plan.js') }, 'any', 'failed_plan'],
+    ['plan', 'exec', { code: planCode(-1) }, 'any', 'failed_plan'],
     ['any', 'condition', { filter: { plan: { count: { _gt: 0 } } } }, 'write', 'none_matched'],
     ['write', 'item-update', { collection: 'Stocks', permissions: '$full', emitEvents: false, payload: '{{plan.updates}}' }, 'done', 'failed_write'],
     ['done', 'exec', { code: 'module.exports = async (data) => ({ status: true, deducted: data.plan.count });' }],
@@ -177,26 +187,82 @@ const flows = {
     ['failed_read', 'throw-error', { code: 'ORDER_NOT_FOUND', status: '404', message: 'order not found' }],
     ...['failed_outlets', 'failed_stocks', 'failed_plan', 'failed_write']
       .map((k) => [k, 'throw-error', { code: 'STOCK_UPDATE_FAILED', status: '500', message: 'stock update failed' }]),
-  ],
+  ]),
+  // Gives a cancelled order's stock back, once, and only when the stock flow
+  // took it. A blocking hook on every update of an order: the update waits for
+  // it, so whoever cancels reads the stock back in the answer's wake, and a
+  // failure here refuses the cancel. The flow has no "return": a blocking
+  // hook's result would replace the update's payload, and without one the
+  // payload goes on as sent. So every path must end on a step that resolves
+  // (a path ending on a refusal refuses the update).
+  'Zentil Stock Return': {
+    trigger: 'event',
+    options: { type: 'filter', scope: ['items.update'], collections: ['Orders'] },
+    steps: [
+      ['check', 'exec', { code: readCode('stock-return-check.js') }, 'is_cancel', 'refused_many'],
+      ['is_cancel', 'condition', { filter: { check: { cancel: { _eq: 1 } } } }, 'allowed', 'not_cancel'],
+      // The hook runs before Directus checks the update's permission: the
+      // same change, made here as whoever sent it, is that check, so a
+      // refused cancel gives nothing back.
+      ['allowed', 'item-update', { collection: 'Orders', key: '{{check.order}}', payload: { status: 'cancel' }, permissions: '$trigger', emitEvents: false },
+        'deducted', 'refused'],
+      ['deducted', 'item-read', { collection: 'Stock_Deductions', permissions: '$full', emitEvents: false,
+        query: { fields: ['id'], limit: 1, filter: { id: { _eq: '{{check.order}}' } } } }, 'order', 'failed_deducted'],
+      ['order', 'item-read', { collection: 'Orders', key: '{{check.order}}', permissions: '$full', emitEvents: false,
+        query: { fields: ['id', 'order_items.outlet', 'order_items.product', 'order_items.variant', 'order_items.qty'] } }, 'outlets', 'failed_read'],
+      ['outlets', 'exec', { code: readCode('stock-return-outlets.js') }, 'any_outlet', 'failed_outlets'],
+      ['any_outlet', 'condition', { filter: { outlets: { count: { _gt: 0 } } } }, 'mark', 'nothing_taken'],
+      // Creating the marker fails when the order's stock was given back already.
+      ['mark', 'item-create', { collection: 'Stock_Returns', permissions: '$full', emitEvents: false, payload: { id: '{{check.order}}' } }, 'stocks', 'already'],
+      ['stocks', 'item-read', { collection: 'Stocks', permissions: '$full', emitEvents: false,
+        query: { fields: ['id', 'outlet', 'product', 'variant', 'stock'], limit: -1, filter: { _and: [{ deleted: { _eq: false } }, { outlet: { _in: '{{outlets.outlets}}' } }] } } },
+        'plan', 'failed_stocks'],
+      ['plan', 'exec', { code: planCode(1) }, 'any', 'failed_plan'],
+      ['any', 'condition', { filter: { plan: { count: { _gt: 0 } } } }, 'write', 'none_matched'],
+      ['write', 'item-update', { collection: 'Stocks', permissions: '$full', emitEvents: false, payload: '{{plan.updates}}' }, 'done', 'failed_write'],
+      // Ends that resolve (a plain value: cheaper than a script).
+      ...['done', 'not_cancel', 'nothing_taken', 'already', 'none_matched'].map((k) => [k, 'transform', { json: {} }]),
+      ['refused_many', 'throw-error', { code: 'INVALID_PAYLOAD', status: '400', message: 'cancel one order at a time' }],
+      ['refused', 'throw-error', { code: 'FORBIDDEN', status: '403', message: 'you may not cancel this order' }],
+      ...['failed_deducted', 'failed_read', 'failed_outlets', 'failed_stocks', 'failed_plan', 'failed_write']
+        .map((k) => [k, 'throw-error', { code: 'STOCK_RETURN_FAILED', status: '500', message: 'stock return failed' }]),
+    ],
+  },
 };
 
 function readCode(name) {
   return readFileSync(fileURLToPath(new URL(`flows/${name}`, import.meta.url)), 'utf8');
 }
 
+// The stock plan taking (-1) or giving back (1) the lines' quantities.
+function planCode(sign) {
+  const code = readCode('stock-plan.js');
+  if (!code.includes('const SIGN = -1;')) throw new Error('flows/stock-plan.js: no SIGN line');
+  return code.replace('const SIGN = -1;', `const SIGN = ${sign};`);
+}
+
+// A flow's set-up in one text: a flow whose stored copy carries another one
+// (or none, from a set-up before this was kept) is made again, so a changed
+// flow reaches an existing back office. Its id changes then; `start` writes
+// the new ids.
+function fingerprint(flow) {
+  return 'setup:' + createHash('sha256').update(JSON.stringify(flow)).digest('hex').slice(0, 16);
+}
+
 async function applyFlows() {
   const ids = {};
-  for (const [name, steps] of Object.entries(flows)) {
+  for (const [name, flowSetUp] of Object.entries(flows)) {
+    const { trigger, options, steps } = flowSetUp;
+    const print = fingerprint(flowSetUp);
     const found = await findOne('/flows', { name: { _eq: name } });
-    if (found?.operation) { ids[name] = found.id; continue; }
     // A flow gets its first step last: without one, an earlier set-up stopped halfway.
+    if (found?.operation && found.description === print) { ids[name] = found.id; continue; }
     if (found) await api('DELETE', `/flows/${found.id}`);
-    const flow = await api('POST', '/flows', { name, status: 'active', trigger: 'webhook', accountability: null,
-      options: { method: 'POST', async: false, return: '$last', error_on_reject: true } });
+    const flow = await api('POST', '/flows', { name, description: print, status: 'active', trigger, accountability: null, options });
     // Create the steps last-first so that every resolve/reject target exists.
     const opIds = {};
-    for (const [i, [key, type, options, resolve, reject]] of [...steps.entries()].reverse()) {
-      const op = await api('POST', '/operations', { flow: flow.id, key, name: key, type, options,
+    for (const [i, [key, type, stepOptions, resolve, reject]] of [...steps.entries()].reverse()) {
+      const op = await api('POST', '/operations', { flow: flow.id, key, name: key, type, options: stepOptions,
         position_x: 19 + 18 * i, position_y: 1, resolve: opIds[resolve] ?? null, reject: opIds[reject] ?? null });
       opIds[key] = op.id;
     }

@@ -6,6 +6,7 @@
 #include "ff/json.h"
 #include "modal_dialog/modal_list_items/item_list_model.h"
 #include "modal_dialog/modal_list_items/modal_list_items_widget.h"
+#include "modal_dialog/modal_order_detail/modal_order_detail_widget.h"
 #include "backend/api_requests/backoffice_settings.h"
 #include "ff/nav/nav.h"
 #include "my_app.h"
@@ -148,6 +149,51 @@ void scanCodes(MyApp &app, const QStringList &codes)
     }
 }
 
+// Today's first order in Transaksi, its detail and its cancel; back on the
+// POS screen after.
+// Widgets closed earlier wait here for a deletion that needs a running event
+// loop: the one meant is the visible one.
+template <typename T = QWidget> T *visibleNamed(MyApp &app, const QString &name)
+{
+    for (T *candidate : app.findChildren<T *>(name)) {
+        if (candidate->isVisible())
+            return candidate;
+    }
+    return nullptr;
+}
+
+void shootOrderDetail(MyApp &app, const QDir &out)
+{
+    // Whatever an earlier step left open would take the clicks.
+    while (openDialog(&app))
+        closeDialog(app);
+    app.router().go(QStringLiteral("/transactions"));
+    QWidget *row = nullptr;
+    if (!waitFor([&] { return (row = visibleNamed(app, QStringLiteral("transactionRow0"))) != nullptr; }))
+        return;
+    QTest::mouseClick(row, Qt::LeftButton);
+    waitFor([&] {
+        auto *detail = app.findChild<ModalOrderDetailWidget *>();
+        return detail && detail->model().orderDetailResponse.has_value();
+    });
+    shootWindow(app, out, QStringLiteral("20-order-detail"));
+    clickNamed(app, QStringLiteral("cancelOrderButton"));
+    QWidget *alert = nullptr;
+    if (waitFor([&] { return (alert = visibleNamed(app, QStringLiteral("alertDialog"))) != nullptr; })) {
+        shootWindow(app, out, QStringLiteral("21-order-cancel-question"));
+        if (auto *yes = alert->findChild<QAbstractButton *>(QStringLiteral("alertButton1")))
+            QTest::mouseClick(yes, Qt::LeftButton);
+        waitFor([&] {
+            auto *status = visibleNamed<QLabel>(app, QStringLiteral("status"));
+            return status && status->text() == QLatin1String("cancel");
+        });
+        shootWindow(app, out, QStringLiteral("22-order-cancelled"));
+    }
+    closeDialog(app);
+    app.router().go(QStringLiteral("/pos"));
+    settle(1000);
+}
+
 // A sale against a real back office: the outlet choice, the catalogue, the
 // cart with a discount, and each dialog of the POS screen.
 void shootSale(MyApp &app, const QDir &out, const Json &info)
@@ -202,6 +248,8 @@ void shootSale(MyApp &app, const QDir &out, const Json &info)
     waitForNamed(app, QStringLiteral("chooseOutletButton0"));
     shootWindow(app, out, QStringLiteral("18-outlet-button"));
     closeDialog(app);
+
+    shootOrderDetail(app, out);
 
     clickNamed(app, QStringLiteral("signOutButton"));
     QDialog *confirm = nullptr;

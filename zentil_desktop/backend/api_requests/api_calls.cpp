@@ -180,6 +180,20 @@ QCoro::Task<ApiCallResponse> UpdateOrderCall::call(QString id, Json members, QSt
         compactJsonBody(members));
 }
 
+// Outside the coroutine: g++ cannot copy a string literal into a coroutine's
+// braced initialiser.
+static Json cancelledStatus()
+{
+    return Json { { "status", "cancel" } };
+}
+
+QCoro::Task<ApiCallResponse> CancelOrderCall::call(QString id, QString token) const
+{
+    co_return co_await sendJson(QStringLiteral("Cancel Order"), ApiCallType::PATCH,
+        QStringLiteral("/items/Orders/") + encodeUriComponent(id), bearer(token),
+        compactJsonBody(cancelledStatus()));
+}
+
 QCoro::Task<ApiCallResponse> UpdateStockByCheckoutCall::call(QString orderId, QString token) const
 {
     co_return co_await sendJson(QStringLiteral("Update stock by checkout"), ApiCallType::POST,

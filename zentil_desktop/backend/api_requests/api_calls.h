@@ -56,6 +56,11 @@ struct UpdateFillOrderItemsCall {
 struct UpdateOrderCall {
     QCoro::Task<ApiCallResponse> call(QString id, Json members, QString token) const;
 };
+// Sets a stored order's status to "cancel"; what a cancel gives back (the
+// stock) is the back office's.
+struct CancelOrderCall {
+    QCoro::Task<ApiCallResponse> call(QString id, QString token) const;
+};
 struct UpdateStockByCheckoutCall {
     QCoro::Task<ApiCallResponse> call(QString orderId, QString token) const;
 };
@@ -77,6 +82,7 @@ inline const GetOrderDetailCall getOrderDetailCall;
 inline const CreateOrderJsonCall createOrderJsonCall;
 inline const UpdateFillOrderItemsCall updateFillOrderItemsCall;
 inline const UpdateOrderCall updateOrderCall;
+inline const CancelOrderCall cancelOrderCall;
 inline const UpdateStockByCheckoutCall updateStockByCheckoutCall;
 inline const GetStocksCall getStocksCall;
 

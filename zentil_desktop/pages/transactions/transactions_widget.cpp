@@ -8,6 +8,7 @@
 #include "ff/ff_icons.h"
 #include "ff/ff_util.h"
 #include "ff/json.h"
+#include "modal_dialog/modal_order_detail/modal_order_detail_widget.h"
 #include "pages/page_frame.h"
 #include "pages/transactions/order_list_model.h"
 #include "pages/transactions/order_list_view.h"
@@ -47,13 +48,19 @@ QString today(const QString &pattern)
 
 TransactionsWidget::OrderOpener &TransactionsWidget::orderOpener()
 {
-    static OrderOpener opener = [](QWidget *, QString) -> QCoro::Task<> { co_return; };
+    static OrderOpener opener = [](QWidget *page, QString orderId) {
+        return showOrderDetail(page, std::move(orderId));
+    };
     return opener;
 }
 
-QString TransactionsWidget::statusLabel(const QString &status)
+QCoro::Task<> TransactionsWidget::openOrder(QString orderId)
 {
-    return orderStatusLabel(status);
+    const QPointer<QWidget> page(this);
+    co_await orderOpener()(this, std::move(orderId));
+    // The order may have changed there (a cancel): its row reads anew.
+    if (page)
+        co_await model_->getTransactionList(page);
 }
 
 TransactionsWidget::TransactionsWidget(QWidget *parent)
@@ -197,7 +204,7 @@ void TransactionsWidget::showRows()
 
 void TransactionsWidget::openRow(int row)
 {
-    orderOpener()(this, rows_->orderIdAt(row));
+    openOrder(rows_->orderIdAt(row));
 }
 
 void TransactionsWidget::mousePressEvent(QMouseEvent *event)

@@ -25,10 +25,8 @@ class TransactionsWidget final : public QWidget {
 public:
     explicit TransactionsWidget(QWidget *parent = nullptr);
 
-    // The status word of an order as the list shows it.
-    static QString statusLabel(const QString &status);
-
-    // What opening an order does; tests look at the id instead.
+    // What opening an order does: its detail dialog; tests may look at the
+    // id instead.
     using OrderOpener = std::function<QCoro::Task<>(QWidget *page, QString orderId)>;
     static OrderOpener &orderOpener();
 
@@ -45,6 +43,8 @@ private:
     QWidget *dateField(QWidget *parent, const QString &name, const QString &hint, bool start);
     QWidget *listPanel(QWidget *parent);
     QCoro::Task<> pickDate(bool start);
+    // Opens the order and, once it is closed, loads the rows again.
+    QCoro::Task<> openOrder(QString orderId);
     void rebuild();
     void showOutlets();
     void showRows();
