@@ -10,6 +10,8 @@
 #include "ff/ff_widgets.h"
 #include "modal_dialog/modal_order_detail/modal_order_detail_widget.h"
 #include "modal_dialog/modal_payment/checkout.h"
+#include "pages/transactions/order_list_model.h"
+#include "pages/transactions/order_list_view.h"
 #include "pages/transactions/transactions_widget.h"
 #include "printing/connection/file_printer_connection.h"
 #include "printing/escpos/escpos_preview.h"
@@ -253,14 +255,16 @@ TEST_F(OrderDetailBackOffice, ACancelFromTransactionsGivesTheStockBackOnce)
     click(search);
     typeText(search, sale.orderNumber);
     pressKey(search, Qt::Key_Return);
+    // The status cell of the one row the search leaves.
     const auto rowLabel = [&] {
-        QWidget *row = page->findChild<QWidget *>("transactionRow0");
-        return row && !page->findChild<QWidget *>("transactionRow1") ? text(row, "cell3") : QString();
+        return page->shownRowCount() == 1
+            ? page->rows()->index(0).data(OrderListModel::cellRole(3)).toString()
+            : QString();
     };
     ASSERT_TRUE(spinUntil([&] { return rowLabel() == "Belum lunas"; }, 10000)) << rowLabel().toStdString();
 
     // The row opens the order; "Batalkan", then "Ya".
-    click(page->findChild<QWidget *>("transactionRow0"));
+    click(page->orderList()->viewport(), page->orderList()->visualRect(page->rows()->index(0)).center());
     QPointer<ModalOrderDetailWidget> shown;
     ASSERT_TRUE(spinUntil([&] { return (shown = window.findChild<ModalOrderDetailWidget *>()) != nullptr; }));
     ASSERT_TRUE(spinUntil([&] { return text(shown, "orderNumber") == sale.orderNumber; }, 10000));
