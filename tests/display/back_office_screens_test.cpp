@@ -1,6 +1,7 @@
 // The screens a cashier opens from the POS screen's title bar, on the real
 // till on a virtual X display, with the keyboard alone.
 #include "display/till_journey.h"
+#include "printing/escpos/escpos_preview.h"
 
 #include <QDate>
 #include <QRandomGenerator>
@@ -193,7 +194,7 @@ TEST_F(BackOfficeScreens, InventoryShowsTheStockFallAfterASaleWithTheKeyboardAlo
     step(QStringLiteral("after-the-sale"));
 }
 
-TEST_F(BackOfficeScreens, TransactionsFindTheSaleWithTheKeyboardAlone)
+TEST_F(BackOfficeScreens, TransactionsFindReprintAndCancelTheSaleWithTheKeyboardAlone)
 {
     const QString sku = QStringLiteral("KPS-001");
     ASSERT_NO_FATAL_FAILURE(openSignedIn());
@@ -205,10 +206,21 @@ TEST_F(BackOfficeScreens, TransactionsFindTheSaleWithTheKeyboardAlone)
     ASSERT_NO_FATAL_FAILURE(payExactCashWithKeyboard(&number));
 
     ASSERT_NO_FATAL_FAILURE(openFromPos(QStringLiteral("transactionsButton"), "transactionsPage"));
-    ASSERT_TRUE(waitUntil(QStringLiteral("today's orders with %1").arg(number),
-        [&](const Snapshot &shown) { return orderRow(shown, number).has_value(); }));
-    EXPECT_EQ(orderRow(latest(), number)->back(), "Belum lunas");
+    ASSERT_TRUE(waitUntil(QStringLiteral("today's orders"),
+        [&](const Snapshot &shown) { return listRowCount(shown, QStringLiteral("transactionList")) > 0; }));
     step(QStringLiteral("transactions"));
+
+    // Other journeys sell today too: the number finds this one.
+    ASSERT_TRUE(tabTo(QStringLiteral("orderNumberSearch"), 30)) << "Tab does not reach the order-number search";
+    type(number);
+    key(QStringLiteral("Return"));
+    const auto onlyTheSale = [&](const Snapshot &shown) {
+        return listRowCount(shown, QStringLiteral("transactionList")) == 1 && orderRow(shown, number).has_value();
+    };
+    ASSERT_TRUE(waitUntil(QStringLiteral("only %1").arg(number), onlyTheSale))
+        << listRows(latest(), QStringLiteral("transactionList")).join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(orderRow(latest(), number)->back(), "Belum lunas");
+    step(QStringLiteral("found"));
 
     // From yesterday, by the calendar and the keyboard.
     ASSERT_TRUE(tabTo(QStringLiteral("startDateButton"))) << "Tab does not reach the first calendar";
@@ -220,17 +232,61 @@ TEST_F(BackOfficeScreens, TransactionsFindTheSaleWithTheKeyboardAlone)
     const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("d-M-yyyy"));
     EXPECT_TRUE(waitUntil(QStringLiteral("the range from %1 with %2").arg(yesterday, number), [&](const Snapshot &shown) {
         return !hasDialog(shown, "datePickerDialog") && shown.text(QStringLiteral("startDateField")) == yesterday
-            && orderRow(shown, number).has_value();
+            && onlyTheSale(shown);
     })) << latest().text(QStringLiteral("startDateField")).toStdString();
     step(QStringLiteral("from-yesterday"));
 
-    ASSERT_TRUE(tabTo(QStringLiteral("orderNumberSearch"), 30)) << "Tab does not reach the order-number search";
-    type(number);
+    // Its row opens the order.
+    ASSERT_TRUE(tabTo(QStringLiteral("transactionList"))) << "Tab does not reach the list";
     key(QStringLiteral("Return"));
-    EXPECT_TRUE(waitUntil(QStringLiteral("only %1").arg(number), [&](const Snapshot &shown) {
-        return listRowCount(shown, QStringLiteral("transactionList")) == 1 && orderRow(shown, number).has_value();
+    ASSERT_TRUE(waitUntil(QStringLiteral("the order detail of %1").arg(number), [&](const Snapshot &shown) {
+        return hasDialog(shown, "orderDetail") && shown.text(QStringLiteral("orderNumber")) == number
+            && shown.text(QStringLiteral("status")) == QLatin1String("pending");
+    }));
+    const Snapshot detail = settle();
+    step(QStringLiteral("order-detail"));
+    EXPECT_EQ(detail.text(QStringLiteral("total")), rupiah(expectedTotals(demo(), { { sku, 1 } }).total));
+    EXPECT_EQ(detail.text(QStringLiteral("paymentChannel")), "Cash");
+
+    // "Print Nota": the receipt once more, to the till's file printer.
+    ASSERT_TRUE(tabTo(QStringLiteral("printReceiptButton"))) << "Tab does not reach \"Print Nota\"";
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the receipt printed again"),
+        [&](const Snapshot &) { return printedReceipts().size() == 1; }));
+    const QString paper = previewText(previewLines(printedReceipts().front()));
+    EXPECT_TRUE(paper.contains(number)) << paper.toStdString();
+    step(QStringLiteral("reprinted"));
+
+    // "Batalkan", then "Ya" in the question.
+    ASSERT_TRUE(tabTo(QStringLiteral("cancelOrderButton"))) << "Tab does not reach \"Batalkan\"";
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the question before the cancel"), [](const Snapshot &shown) {
+        return hasDialog(shown, "alertDialog") && shown.withText(QStringLiteral("Konfirmasi pembatalan"));
+    }, kQuickMs));
+    step(QStringLiteral("cancel-question"));
+    ASSERT_TRUE(tabTo(QStringLiteral("alertButton1"), 4)) << "Tab does not reach \"Ya\"";
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the order cancelled"), [](const Snapshot &shown) {
+        return !hasDialog(shown, "alertDialog") && shown.text(QStringLiteral("status")) == QLatin1String("cancel")
+            && shown.text(QStringLiteral("cancelOrderButton")) == QLatin1String("Sudah dibatalkan");
+    }));
+    step(QStringLiteral("cancelled"));
+    QString error;
+    const auto stored = itemsWhere(backOfficeInfo(), QStringLiteral("Orders"), "order_number", number,
+        QStringLiteral("status"), &error);
+    ASSERT_TRUE(stored.has_value()) << error.toStdString();
+    ASSERT_EQ(stored->size(), 1);
+    EXPECT_EQ(jsonText(&stored->front()["status"]), "cancel");
+
+    // The question was a window of its own: nobody hands the keyboard back.
+    if (latest().focus().isEmpty())
+        ASSERT_NO_FATAL_FAILURE(focusMainWindow());
+    key(QStringLiteral("Escape"));
+    EXPECT_TRUE(waitUntil(QStringLiteral("the row of %1 cancelled").arg(number), [&](const Snapshot &shown) {
+        const auto row = orderRow(shown, number);
+        return shown.dialogs().isEmpty() && row && row->back() == QLatin1String("Dibatalkan");
     })) << listRows(latest(), QStringLiteral("transactionList")).join(QStringLiteral(", ")).toStdString();
-    step(QStringLiteral("found"));
+    step(QStringLiteral("row-cancelled"));
 }
 
 } // namespace
