@@ -27,21 +27,10 @@ namespace {
 
 // ---- what the back office holds, read with the cashier's token --------------
 
-QList<Json> rowsOf(const ApiCallResponse &reply)
-{
-    QList<Json> rows;
-    const auto data = reply.get(QStringLiteral("$.data"));
-    if (data && data->is_array()) {
-        for (const Json &row : *data)
-            rows << row;
-    }
-    return rows;
-}
-
 // Every stored order with this number, with its lines.
 QList<Json> ordersNumbered(const QString &number, const QString &token)
 {
-    return rowsOf(run(getOrderCall.call(QStringLiteral("filter[order_number][_eq]=") + encodeUriComponent(number)
+    return dataRows(run(getOrderCall.call(QStringLiteral("filter[order_number][_eq]=") + encodeUriComponent(number)
             + QStringLiteral("&fields=*,order_items.*"),
         token)));
 }
@@ -51,7 +40,7 @@ qint64 stockOf(const ItemsStruct &item, const QString &outlet, const QString &to
 {
     const auto reply = run(getStocksCall.call(
         "fields=*.*&filter[outlet][_eq]=" + encodeUriComponent(outlet) + "&filter[deleted][_eq]=false", token));
-    for (const Json &row : rowsOf(reply)) {
+    for (const Json &row : dataRows(reply)) {
         const auto stock = StocksStruct::fromMap(row);
         if (stock.items().id() == item.id())
             return stock.stock();
@@ -109,7 +98,7 @@ protected:
     QList<ItemsStruct> readCatalogue() const
     {
         QList<ItemsStruct> items;
-        for (const Json &row : rowsOf(run(getItemsCall.call(token))))
+        for (const Json &row : dataRows(run(getItemsCall.call(token))))
             items << ItemsStruct::fromMap(row);
         return items;
     }
@@ -446,7 +435,7 @@ TEST_F(CheckoutTest, ASaleChangedBeforeTheRetryIsWhatTheOneOrderCarries)
 
     // Another line, a customer and a note before "Bayar Sekarang" again.
     CheckoutSale changed = saleOf({ { "KPS-001", 1 }, { "MIE-001", 1 } });
-    const QList<Json> customers = rowsOf(run(getCustomersCall.call("filter[deleted][_eq]=false", token)));
+    const QList<Json> customers = dataRows(run(getCustomersCall.call("filter[deleted][_eq]=false", token)));
     ASSERT_FALSE(customers.isEmpty());
     const CustomersStruct customer = CustomersStruct::fromMap(customers.first());
     changed.inputs.selectedCustomer = customer.id();

@@ -32,17 +32,6 @@ QString unique(const QString &name)
     return name + QStringLiteral(" %1-%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(++n);
 }
 
-QList<Json> rowsOf(const ApiCallResponse &reply)
-{
-    QList<Json> rows;
-    const auto data = reply.get(QStringLiteral("$.data"));
-    if (data && data->is_array()) {
-        for (const Json &row : *data)
-            rows << row;
-    }
-    return rows;
-}
-
 QStringList storedNames()
 {
     QStringList names;
@@ -56,7 +45,7 @@ protected:
     void TearDown() override { useBackOffice(info); }
 
     // Every customer in the back office, by its name.
-    QList<Json> backOfficeCustomers() const { return rowsOf(run(getCustomersCall.call(QString(), demoToken()))); }
+    QList<Json> backOfficeCustomers() const { return dataRows(run(getCustomersCall.call(QString(), demoToken()))); }
     QList<Json> backOfficeCustomersNamed(const QString &name) const
     {
         QList<Json> found;

@@ -36,17 +36,6 @@ using namespace DirectusDevGroup;
 
 namespace {
 
-QList<Json> rowsOf(const ApiCallResponse &reply)
-{
-    QList<Json> rows;
-    const auto data = reply.get(QStringLiteral("$.data"));
-    if (data && data->is_array()) {
-        for (const Json &row : *data)
-            rows << row;
-    }
-    return rows;
-}
-
 class OrderDetailBackOffice : public ::testing::Test {
 protected:
     static inline Json info;
@@ -55,12 +44,7 @@ protected:
     static void SetUpTestSuite()
     {
         info = startSignedInSuite();
-        const Json credentials { { "email", toUtf8(infoText(info, "admin_email")) },
-            { "password", toUtf8(infoText(info, "admin_password")) } };
-        const auto admin = run(ApiManager::instance().makeApiCall(infoText(info, "base_url") + "/auth/login",
-            "AdminLogin", ApiCallType::POST, {}, {}, compactJsonBody(credentials), BodyType::JSON));
-        if (const auto token = admin.get("$.data.access_token"))
-            adminToken = jsonText(&*token);
+        adminToken = signInAdmin(info);
     }
 
     void SetUp() override
@@ -70,7 +54,7 @@ protected:
         ASSERT_FALSE(adminToken.isEmpty()) << "the admin could not sign in";
         useBackOffice(info);
         token = *currentAuthenticationToken();
-        for (const Json &row : rowsOf(run(getItemsCall.call(token))))
+        for (const Json &row : dataRows(run(getItemsCall.call(token))))
             catalogue << ItemsStruct::fromMap(row);
         window.resize(1280, 800);
         window.show();
@@ -104,7 +88,7 @@ protected:
             + "&filter[items][_eq]=" + encodeUriComponent(item(sku).id()) + "&filter[deleted][_eq]=false";
         const auto reply = run(ApiManager::instance().makeApiCall(infoText(info, "base_url") + query, "AdminStock",
             ApiCallType::GET, { { "Authorization", "Bearer " + adminToken } }, {}));
-        const QList<Json> rows = rowsOf(reply);
+        const QList<Json> rows = dataRows(reply);
         return rows.size() == 1 && rows[0]["stock"].is_number_integer() ? rows[0]["stock"].get<qint64>() : -1;
     }
 

@@ -65,12 +65,7 @@ protected:
     {
         info = startSignedInSuite();
         tag = QStringLiteral("TRX%1-").arg(QRandomGenerator::global()->bounded(1000000, 9999999));
-        const Json credentials { { "email", toUtf8(infoText(info, "admin_email")) },
-            { "password", toUtf8(infoText(info, "admin_password")) } };
-        const auto admin = run(ApiManager::instance().makeApiCall(baseUrl() + "/auth/login", "AdminLogin",
-            ApiCallType::POST, {}, {}, DirectusDevGroup::compactJsonBody(credentials), BodyType::JSON));
-        if (const auto token = admin.get("$.data.access_token"))
-            adminToken = jsonText(&*token);
+        adminToken = signInAdmin(info);
     }
 
     void SetUp() override

@@ -32,4 +32,16 @@ inline Json startSignedInSuite()
     return info;
 }
 
+// The back office's admin signed in, for what a test must see or change
+// beyond the cashier's rights; empty text when the sign-in fails.
+inline QString signInAdmin(const Json &info)
+{
+    const Json credentials { { "email", toUtf8(infoText(info, "admin_email")) },
+        { "password", toUtf8(infoText(info, "admin_password")) } };
+    const auto admin = run(ApiManager::instance().makeApiCall(infoText(info, "base_url") + "/auth/login",
+        "AdminLogin", ApiCallType::POST, {}, {}, DirectusDevGroup::compactJsonBody(credentials), BodyType::JSON));
+    const auto token = admin.get("$.data.access_token");
+    return token ? jsonText(&*token) : QString();
+}
+
 } // namespace test_support

@@ -33,3 +33,29 @@ void showSnackBar(QWidget *context, const QString &text, int durationMs, const S
     bar->raise();
     QTimer::singleShot(durationMs, bar, &QObject::deleteLater);
 }
+
+void showSnackBar(QWidget *context, const QString &text, const QColor &background, const QColor &foreground,
+    int durationMs)
+{
+    if (!context)
+        return;
+    TextStyle body = FFTheme::of(context->window()).bodyMedium();
+    body.color = foreground;
+    showSnackBar(context, text, durationMs, SnackBarLook { background, body });
+}
+
+void showSuccessSnackBar(QWidget *context, const QString &text)
+{
+    if (!context)
+        return;
+    const FFTheme &theme = FFTheme::of(context->window());
+    showSnackBar(context, text, theme.success(), theme.tertiary());
+}
+
+void showFailureSnackBar(QWidget *context, const QString &text)
+{
+    if (!context)
+        return;
+    const FFTheme &theme = FFTheme::of(context->window());
+    showSnackBar(context, text, theme.error(), theme.info());
+}

@@ -18,3 +18,10 @@ struct SnackBarLook {
 // `durationMs`. A newer message replaces one still shown. Named "snackBar".
 void showSnackBar(QWidget *context, const QString &text, int durationMs = 4000);
 void showSnackBar(QWidget *context, const QString &text, int durationMs, const SnackBarLook &look);
+// The theme's body text in `foreground` on `background`.
+void showSnackBar(QWidget *context, const QString &text, const QColor &background, const QColor &foreground,
+    int durationMs = 4000);
+// What went as asked: the theme's tertiary colour on its success colour.
+void showSuccessSnackBar(QWidget *context, const QString &text);
+// What did not: the theme's info colour on its error colour.
+void showFailureSnackBar(QWidget *context, const QString &text);

@@ -7,17 +7,6 @@
 #include "ff/ff_snackbar.h"
 #include "ff/ff_theme.h"
 
-namespace {
-
-void tell(QWidget *context, const QString &text, const QColor &background)
-{
-    TextStyle style = FFTheme::of(context).bodyMedium();
-    style.color = Qt::white;
-    showSnackBar(context, text, 4000, SnackBarLook { background, style });
-}
-
-} // namespace
-
 Json newCustomerBody(const QString &name, const QString &phone, const QString &email, const QString &companyId)
 {
     Json body = Json::object();
@@ -38,11 +27,11 @@ QCoro::Task<> ModalCustomerAddModel::save(QPointer<FFDialogContent> dialog)
     addResponse = reply;
     // The message goes to the window, so it outlives the dialog.
     if (reply.succeeded()) {
-        tell(dialog, QStringLiteral("Pelanggan baru disimpan"), FFTheme::of(dialog).success());
+        showSnackBar(dialog, QStringLiteral("Pelanggan baru disimpan"), FFTheme::of(dialog).success(), Qt::white);
         rebuild();
         Q_EMIT dialog->closeRequested();
         co_return;
     }
-    tell(dialog, QStringLiteral("Gagal menyimpan"), FixedColors::errorRed);
+    showSnackBar(dialog, QStringLiteral("Gagal menyimpan"), FixedColors::errorRed, Qt::white);
     rebuild();
 }

@@ -21,25 +21,6 @@ QString money(qint64 amount)
     return formatNumber(amount, kRp);
 }
 
-void tell(QWidget *context, const QString &text, QColor background, QColor foreground)
-{
-    TextStyle style = FFTheme::of(context).bodyMedium();
-    style.color = foreground;
-    showSnackBar(context, text, 4000, SnackBarLook { background, style });
-}
-
-void tellSuccess(QWidget *context, const QString &text)
-{
-    const FFTheme &theme = FFTheme::of(context);
-    tell(context, text, theme.success(), theme.tertiary());
-}
-
-void tellFailure(QWidget *context, const QString &text)
-{
-    const FFTheme &theme = FFTheme::of(context);
-    tell(context, text, theme.error(), theme.info());
-}
-
 // The question before a cancel; "Ya" is its second answer.
 constexpr int kYes = 1;
 
@@ -147,7 +128,7 @@ QCoro::Task<> ModalOrderDetailModel::printReceipt(QPointer<FFDialogContent> dial
     auto printing = sendPrinter(FFAppState::instance().printerSetName(), loadedOrder());
     const PrintReport report = co_await std::move(printing);
     if (report.failure && window)
-        tellFailure(window, *report.failure);
+        showFailureSnackBar(window, *report.failure);
 }
 
 QCoro::Task<> ModalOrderDetailModel::cancelOrder(QPointer<FFDialogContent> dialog)
@@ -169,12 +150,12 @@ QCoro::Task<> ModalOrderDetailModel::cancelOrder(QPointer<FFDialogContent> dialo
     if (!reply.succeeded()) {
         cancelling_ = false;
         dialog->setHeldOpen(false);
-        tellFailure(window, QStringLiteral("Gagal membatalkan order"));
+        showFailureSnackBar(window, QStringLiteral("Gagal membatalkan order"));
         co_return;
     }
     co_await loadOrder(dialog);
     if (window)
-        tellSuccess(window, QStringLiteral("Order dibatalkan"));
+        showSuccessSnackBar(window, QStringLiteral("Order dibatalkan"));
     if (!dialog)
         co_return;
     cancelling_ = false;

@@ -15,10 +15,7 @@ namespace {
 
 void tellLoadFailed(QWidget *page)
 {
-    TextStyle style = FFTheme::of(page).bodyMedium();
-    style.color = Qt::white;
-    showSnackBar(page, QStringLiteral("Gagal mendapatkan data"), 4000,
-        SnackBarLook { FixedColors::errorRed, style });
+    showSnackBar(page, QStringLiteral("Gagal mendapatkan data"), FixedColors::errorRed, Qt::white);
 }
 
 void storeStocks(QList<StocksStruct> stocks)

@@ -8,29 +8,6 @@
 #include "ff/ff_theme.h"
 #include "printing/printer_hub.h"
 
-namespace {
-
-void tell(QWidget *page, const QString &text, QColor background, QColor foreground)
-{
-    TextStyle style = FFTheme::of(page).bodyMedium();
-    style.color = foreground;
-    showSnackBar(page, text, 4000, SnackBarLook { background, style });
-}
-
-void tellSuccess(QWidget *page, const QString &text)
-{
-    const FFTheme &theme = FFTheme::of(page);
-    tell(page, text, theme.success(), theme.tertiary());
-}
-
-void tellFailure(QWidget *page, const QString &text)
-{
-    const FFTheme &theme = FFTheme::of(page);
-    tell(page, text, theme.error(), theme.info());
-}
-
-} // namespace
-
 QCoro::Task<> PrinterSettingModel::scanPrinters(QPointer<QWidget> page)
 {
     auto scanning = getPrinters();
@@ -54,9 +31,9 @@ QCoro::Task<> PrinterSettingModel::choosePrinter(QPointer<QWidget> page, Printer
     if (!page)
         co_return;
     if (!outcome.ok())
-        tellFailure(page, printFailureMessage(outcome.failure));
+        showFailureSnackBar(page, printFailureMessage(outcome.failure));
     else
-        tellSuccess(page, QStringLiteral("Printer berhasil di set"));
+        showSuccessSnackBar(page, QStringLiteral("Printer berhasil di set"));
     rebuild();
 }
 
@@ -65,5 +42,5 @@ QCoro::Task<> PrinterSettingModel::printTestPage(QPointer<QWidget> page)
     auto printing = testPrint(FFAppState::instance().printerSetName());
     const PrintReport report = co_await std::move(printing);
     if (page && report.failure)
-        tellFailure(page, *report.failure);
+        showFailureSnackBar(page, *report.failure);
 }

@@ -13,9 +13,7 @@ namespace {
 void tellLoadFailed(QWidget *page)
 {
     const FFTheme &theme = FFTheme::of(page);
-    TextStyle style = theme.bodyMedium();
-    style.color = theme.primaryText();
-    showSnackBar(page, QStringLiteral("Error"), 4000, SnackBarLook { theme.secondary(), style });
+    showSnackBar(page, QStringLiteral("Error"), theme.secondary(), theme.primaryText());
 }
 
 std::optional<QDateTime> localMidnight(std::optional<QDate> day)
