@@ -4,6 +4,7 @@
 // closes is really gone before queued calls run.
 #include "ff/ff_alert_dialog.h"
 #include "ff/ff_dialog.h"
+#include "ff/ff_snackbar.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -100,6 +101,14 @@ INSTANTIATE_TEST_SUITE_P(FFDialog, DialogClosedBy,
         CloseWay { "ItsOwnButton", [](Window &w) { click(w.child("done")); } },
         CloseWay { "Esc", [](Window &) { pressKeyOnFocus(Qt::Key_Escape); } },
         CloseWay { "AClickOutside", [](Window &w) { click(openDialog(w.window.get()), QPoint(5, 5)); } },
+        // A notification bar at the bottom offers nothing to click.
+        CloseWay { "AClickOnANotificationBar",
+            [](Window &w) {
+                showSnackBar(w.window.get(), QStringLiteral("Order dibatalkan"));
+                auto *bar = w.window->findChild<QWidget *>(QStringLiteral("snackBar"));
+                ASSERT_NE(bar, nullptr);
+                clickWindowAt(w.window.get(), bar->geometry().center());
+            } },
         CloseWay { "ItsContentGoingAway", [](Window &w) { deliver([&] { delete w.child("done")->parentWidget(); }); } },
         CloseWay { "ItsWindowGoingAway", [](Window &w) { deliver([&] { w.window.reset(); }); } }),
     [](const auto &info) { return std::string(info.param.name); });

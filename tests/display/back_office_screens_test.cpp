@@ -289,4 +289,80 @@ TEST_F(BackOfficeScreens, TransactionsFindReprintAndCancelTheSaleWithTheKeyboard
     step(QStringLiteral("row-cancelled"));
 }
 
+TEST_F(BackOfficeScreens, OrderOpenedAndCancelledWithTheMouse)
+{
+    const QString sku = QStringLiteral("MIE-001");
+    ASSERT_NO_FATAL_FAILURE(openSignedIn());
+    expectCursorInScanner(QStringLiteral("after the outlet choice"));
+    type(sku);
+    key(QStringLiteral("Return"));
+    expectTotals(QStringLiteral("one %1 in the cart").arg(sku), expectedTotals(demo(), { { sku, 1 } }));
+    ASSERT_TRUE(clickOn(QStringLiteral("payButton")));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the payment dialog"),
+        [](const Snapshot &shown) { return hasDialog(shown, "paymentDialog"); }, kQuickMs));
+    ASSERT_TRUE(clickOn(QStringLiteral("payNowButton")));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the checkout success dialog"), [](const Snapshot &shown) {
+        return hasDialog(shown, "checkoutSuccess") && shown.text(QStringLiteral("value_order_number")).contains(QLatin1String("/TRX-"));
+    }));
+    const QString number = latest().text(QStringLiteral("value_order_number"));
+    ASSERT_TRUE(clickOn(QStringLiteral("backToPosButton")));
+    ASSERT_TRUE(waitUntil(QStringLiteral("back on the POS screen"),
+        [](const Snapshot &shown) { return shown.dialogs().isEmpty(); }, kQuickMs));
+
+    ASSERT_TRUE(clickOn(QStringLiteral("transactionsButton")));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the transactions"),
+        [](const Snapshot &shown) { return shown.page() == QLatin1String("transactionsPage"); }, kQuickMs));
+    ASSERT_TRUE(clickOn(QStringLiteral("orderNumberSearch")));
+    type(number);
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(QStringLiteral("only %1").arg(number), [&](const Snapshot &shown) {
+        return listRowCount(shown, QStringLiteral("transactionList")) == 1 && orderRow(shown, number).has_value();
+    }));
+    const auto list = latest().widget(QStringLiteral("transactionList"));
+    ASSERT_TRUE(list.has_value());
+    const Json &row = list->raw["rows"][0];
+    const QRect rowRect(row["rect"][0].get<int>(), row["rect"][1].get<int>(), row["rect"][2].get<int>(),
+        row["rect"][3].get<int>());
+    clickAt(latest().window().topLeft() + rowRect.center());
+    ASSERT_TRUE(waitUntil(QStringLiteral("the order detail of %1").arg(number), [&](const Snapshot &shown) {
+        return hasDialog(shown, "orderDetail") && shown.text(QStringLiteral("orderNumber")) == number;
+    }));
+    step(QStringLiteral("order-detail"));
+
+    ASSERT_TRUE(clickOn(QStringLiteral("previewReceiptButton")));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the receipt on screen"),
+        [](const Snapshot &shown) { return hasDialog(shown, "receiptPreviewDialog"); }, kQuickMs));
+    step(QStringLiteral("receipt-preview"));
+    ASSERT_TRUE(clickOn(QStringLiteral("closeReceiptPreviewButton")));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the order detail again"), [](const Snapshot &shown) {
+        return !hasDialog(shown, "receiptPreviewDialog") && hasDialog(shown, "orderDetail");
+    }, kQuickMs));
+
+    // "Cancel" in the question changes nothing; "Ya" cancels.
+    ASSERT_TRUE(clickOn(QStringLiteral("cancelOrderButton")));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the question before the cancel"),
+        [](const Snapshot &shown) { return hasDialog(shown, "alertDialog"); }, kQuickMs));
+    ASSERT_TRUE(clickOn(QStringLiteral("alertButton0")));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the question answered Cancel"),
+        [](const Snapshot &shown) { return !hasDialog(shown, "alertDialog"); }, kQuickMs));
+    EXPECT_EQ(settle().text(QStringLiteral("status")), "pending");
+    ASSERT_TRUE(clickOn(QStringLiteral("cancelOrderButton")));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the question again"),
+        [](const Snapshot &shown) { return hasDialog(shown, "alertDialog"); }, kQuickMs));
+    ASSERT_TRUE(clickOn(QStringLiteral("alertButton1")));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the order cancelled"), [](const Snapshot &shown) {
+        return shown.text(QStringLiteral("status")) == QLatin1String("cancel")
+            && shown.snackBars().contains(QStringLiteral("Order dibatalkan"));
+    }));
+    step(QStringLiteral("cancelled"));
+
+    // A click outside closes it; the row reads the new status.
+    clickAt(latest().window().bottomLeft() + QPoint(30, -30));
+    EXPECT_TRUE(waitUntil(QStringLiteral("the row of %1 cancelled").arg(number), [&](const Snapshot &shown) {
+        const auto found = orderRow(shown, number);
+        return shown.dialogs().isEmpty() && found && found->back() == QLatin1String("Dibatalkan");
+    }));
+    step(QStringLiteral("row-cancelled"));
+}
+
 } // namespace

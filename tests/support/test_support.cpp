@@ -55,6 +55,12 @@ void click(QWidget *widget, QPoint position, Qt::MouseButton button, Qt::Keyboar
     });
 }
 
+void clickWindowAt(QWidget *window, QPoint position)
+{
+    QWidget *hit = window->childAt(position);
+    click(hit ? hit : window, hit ? hit->mapFrom(window, position) : position);
+}
+
 void pressKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     const QPointer<QWidget> target(widget);

@@ -33,6 +33,9 @@ void deliver(const std::function<void()> &action);
 // Mouse and keyboard through deliver(). A null position is the centre.
 void click(QWidget *widget, QPoint position = {}, Qt::MouseButton button = Qt::LeftButton,
     Qt::KeyboardModifiers modifiers = {});
+// A click at `position` in `window`, on whichever widget a real pointer
+// would hit there (widgets transparent for the mouse let it through).
+void clickWindowAt(QWidget *window, QPoint position);
 void pressKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 void typeText(QWidget *widget, const QString &text);
 // The key goes to whatever has the keyboard focus, as a real key press does.

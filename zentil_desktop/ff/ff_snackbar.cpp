@@ -23,6 +23,9 @@ void showSnackBar(QWidget *context, const QString &text, int durationMs, const S
     delete window->findChild<QLabel *>(QStringLiteral("snackBar"), Qt::FindDirectChildrenOnly);
     auto *bar = new QLabel(text, window);
     bar->setObjectName(QStringLiteral("snackBar"));
+    // The bar offers nothing to click: a click on it is one on what it covers
+    // (a dialog's barrier closes the dialog).
+    bar->setAttribute(Qt::WA_TransparentForMouseEvents);
     bar->setFont(look.text.font());
     bar->setStyleSheet(QStringLiteral("background: %1; color: %2; padding: 14px 24px;")
                            .arg(look.background.name(), look.text.color.name()));
