@@ -12,6 +12,7 @@
 #include "pages/pos/pos_widget.h"
 #include "support/app_fixture.h"
 #include "support/fault_proxy.h"
+#include "support/signed_in_suite.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -44,8 +45,11 @@ class Customers : public AppFixture {
 protected:
     void TearDown() override { useBackOffice(info); }
 
-    // Every customer in the back office, by its name.
-    QList<Json> backOfficeCustomers() const { return dataRows(run(getCustomersCall.call(QString(), demoToken()))); }
+    // Every customer in the back office not marked deleted.
+    QList<Json> backOfficeCustomers() const
+    {
+        return dataRows(run(getCustomersCall.call(QStringLiteral("filter[deleted][_eq]=false"), demoToken())));
+    }
     QList<Json> backOfficeCustomersNamed(const QString &name) const
     {
         QList<Json> found;
@@ -158,6 +162,23 @@ TEST_F(Customers, OpeningListsEveryCustomerByCodeUnitsAndSearchRunsOnEnter)
     ASSERT_TRUE(spinUntil([&] { return storedNames().size() == all.size(); }));
     EXPECT_FALSE(emptyStateShown());
     EXPECT_EQ(shownNames(), sorted);
+}
+
+TEST_F(Customers, ACustomerDeletedInTheBackOfficeIsNeitherListedNorFound)
+{
+    const QString name = unique(QStringLiteral("Pelanggan Lama"));
+    const Json customer { { "name", name.toStdString() }, { "deleted", true },
+        { "company", infoText(info, "company_id").toLongLong() } };
+    const auto made = run(ApiManager::instance().makeApiCall(infoText(info, "base_url") + "/items/Customers",
+        "AdminCustomer", ApiCallType::POST, { { "Authorization", "Bearer " + signInAdmin(info) } }, {},
+        compactJsonBody(customer), BodyType::JSON));
+    ASSERT_TRUE(made.succeeded()) << made.statusCode;
+
+    ASSERT_NO_FATAL_FAILURE(openCustomers());
+    EXPECT_FALSE(storedNames().contains(name));
+    search(name);
+    EXPECT_TRUE(spinUntil([&] { return emptyStateShown(); }));
+    EXPECT_TRUE(FFAppState::instance().customerLists().isEmpty());
 }
 
 TEST_F(Customers, AFailedSearchKeepsTheListShown)

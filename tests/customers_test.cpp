@@ -12,16 +12,17 @@ struct QueryCase {
     QString query;
 };
 
-TEST(CustomersQuery, FiltersByNameOnlyForANonEmptySearch)
+TEST(CustomersQuery, LeavesOutDeletedCustomersAndFiltersByNameOnlyForANonEmptySearch)
 {
+    const QString live = QStringLiteral("filter[deleted][_eq]=false");
     const QList<QueryCase> cases = {
-        // Directus refuses an empty _contains: no filter lists everyone.
-        { "", "" },
-        { "Budi", "filter[name][_contains]=Budi" },
-        { "a&b c", "filter[name][_contains]=a%26b%20c" },
-        { "x=[1]#", "filter[name][_contains]=x%3D%5B1%5D%23" },
+        // Directus refuses an empty _contains: no name filter lists everyone.
+        { "", live },
+        { "Budi", live + "&filter[name][_contains]=Budi" },
+        { "a&b c", live + "&filter[name][_contains]=a%26b%20c" },
+        { "x=[1]#", live + "&filter[name][_contains]=x%3D%5B1%5D%23" },
         // Spaces are a search of their own: nothing is trimmed.
-        { " ", "filter[name][_contains]=%20" },
+        { " ", live + "&filter[name][_contains]=%20" },
     };
     for (const QueryCase &c : cases)
         EXPECT_EQ(customersQuery(c.search), c.query) << c.search.toStdString();

@@ -9,9 +9,11 @@
 
 QString customersQuery(const QString &search)
 {
+    // A customer deleted in the back office is gone from the till, as on the POS screen.
+    const QString notDeleted = QStringLiteral("filter[deleted][_eq]=false");
     if (search.isEmpty())
-        return QString();
-    return QStringLiteral("filter[name][_contains]=") + encodeUriComponent(search);
+        return notDeleted;
+    return notDeleted + QStringLiteral("&filter[name][_contains]=") + encodeUriComponent(search);
 }
 
 QList<CustomersStruct> sortedByName(QList<CustomersStruct> customers)
