@@ -11,6 +11,9 @@
 #include "ff/nav/nav.h"
 #include "my_app.h"
 #include "pages/login/login_widget.h"
+#include "pages/transactions/order_list_model.h"
+#include "pages/transactions/order_list_view.h"
+#include "pages/transactions/transactions_widget.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -159,10 +162,19 @@ void shootOrderDetail(MyApp &app, const QDir &out)
     while (openDialog(&app))
         closeDialog(app);
     app.router().go(QStringLiteral("/transactions"));
-    QWidget *row = nullptr;
-    if (!waitFor([&] { return (row = visibleNamed(app, QStringLiteral("transactionRow0"))) != nullptr; }))
+    // The rows are items of one list view, not widgets of their own.
+    TransactionsWidget *page = nullptr;
+    if (!waitFor([&] {
+            page = visibleNamed<TransactionsWidget>(app, QStringLiteral("transactionsPage"));
+            return page && page->shownRowCount() > 0;
+        })) {
+        qWarning("no order to open in the transactions list");
         return;
-    QTest::mouseClick(row, Qt::LeftButton);
+    }
+    settle();
+    OrderListView *list = page->orderList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+        list->visualRect(page->rows()->index(0)).center());
     waitFor([&] {
         auto *detail = app.findChild<ModalOrderDetailWidget *>();
         return detail && detail->model().orderDetailResponse.has_value();
