@@ -143,4 +143,28 @@ TEST_F(AuthTest, SettledResolvesOnceTheListenersHaveTheLatestValue)
     EXPECT_FALSE(received.last().loggedIn);
 }
 
+TEST_F(AuthTest, SettledAfterValuesPublishedBackToBackResumesEachWaiterOnce)
+{
+    CustomAuthManager manager(subject);
+    listen();
+    // A sign-in and a sign-out in one go are delivered in one pass of the
+    // event loop; every waiter resumes once and then is gone for good.
+    int resumed = 0;
+    for (int round = 0; round < 20; ++round) {
+        manager.signIn("tok");
+        manager.signOut();
+        run([&]() -> QCoro::Task<> {
+            co_await subject.settled();
+            ++resumed;
+            manager.signIn("next");
+            co_await subject.settled();
+            ++resumed;
+        }());
+        EXPECT_TRUE(received.last().loggedIn) << round;
+    }
+    EXPECT_EQ(resumed, 40);
+    // The replay, then three values a round.
+    EXPECT_TRUE(spinUntil([&] { return received.size() == 1 + 20 * 3; }));
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 // read, and companies whose order types are not all set up: replies a real
 // back office validates away, so a loopback server gives them here.
 #include "app_state.h"
+#include "auth/custom_auth/auth_util.h"
+#include "auth/custom_auth/custom_auth_user_provider.h"
 #include "backend/api_requests/api_manager.h"
 #include "backend/api_requests/backoffice_settings.h"
 #include "ff/ff_theme.h"
@@ -129,6 +131,33 @@ TEST_F(PosLoads, TheScreenSaysInOneLineWhatCouldNotBeRead)
     EXPECT_EQ(state().itemLists()[0].sku(), "A");
     ASSERT_EQ(state().customerLists().size(), 1);
     EXPECT_EQ(state().customerLists()[0].name(), "Walk-in");
+}
+
+TEST_F(PosLoads, AScreenClosedByTheSignOutOfAFailedUserCheckLoadsNothingMore)
+{
+    authManager().signIn(QStringLiteral("expired"));
+    run(zentilDesktopAuthUserSubject().settled());
+    state().setOutletActive(QString());
+    state().setCustomerLists({ CustomersStruct({ .name = QStringLiteral("Budi") }) });
+    serve({ { "errors", Json::array({ { { "message", "Invalid user credentials." } } }) } }, 401);
+    int rebuilds = 0;
+    model.rebuild = [&] { ++rebuilds; };
+    // The screen goes the way the router takes it away once the sign-out is out.
+    auto *screen = new QWidget;
+    QObject listener;
+    zentilDesktopAuthUserSubject().listen(&listener, [&screen](const ZentilDesktopAuthUser &user) {
+        if (!user.loggedIn && screen) {
+            delete screen;
+            screen = nullptr;
+        }
+    });
+    const QList<LoadOutcome> outcomes = run(model.onOpen(screen));
+    EXPECT_EQ(screen, nullptr);
+    EXPECT_TRUE(outcomes.isEmpty());
+    EXPECT_EQ(rebuilds, 0);
+    EXPECT_EQ(server.requests.size(), 1);
+    ASSERT_EQ(state().customerLists().size(), 1);
+    EXPECT_EQ(state().customerLists()[0].name(), "Budi");
 }
 
 } // namespace

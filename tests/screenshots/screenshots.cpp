@@ -11,10 +11,12 @@
 #include "ff/nav/nav.h"
 #include "my_app.h"
 #include "pages/login/login_widget.h"
+#include "pages/transactions/order_list_model.h"
+#include "pages/transactions/order_list_view.h"
+#include "pages/transactions/transactions_widget.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -54,21 +56,43 @@ void save(const QPixmap &shot, const QDir &out, const QString &name)
     qInfo("%s", qPrintable(path));
 }
 
-// A dialog over its dimmed window, as the cashier sees it.
-QPixmap withDialog(QWidget &window, QDialog &dialog)
-{
-    QPixmap shot = window.grab();
-    QPainter painter(&shot);
-    painter.fillRect(shot.rect(), QColor(0, 0, 0, 90));
-    const QPixmap box = dialog.grab();
-    painter.drawPixmap((shot.width() - box.width()) / 2, (shot.height() - box.height()) / 2, box);
-    return shot;
-}
-
 QString shownPage(MyApp &app)
 {
     QWidget *page = app.router().currentPage();
     return page ? page->objectName() : QString();
+}
+
+// The window with whatever dialog is open over it.
+void shootWindow(MyApp &app, const QDir &out, const QString &name)
+{
+    settle(300);
+    save(app.grab(), out, name);
+}
+
+// Widgets closed earlier wait here for a deletion that needs a running event
+// loop: the one meant is the visible one.
+template <typename T = QWidget> T *visibleNamed(MyApp &app, const QString &name)
+{
+    for (T *candidate : app.findChildren<T *>(name)) {
+        if (candidate->isVisible())
+            return candidate;
+    }
+    return nullptr;
+}
+
+// An alert's buttons share their names with those of any other alert:
+// they are looked for inside the one meant.
+void clickNamedIn(QWidget *parent, const QString &name)
+{
+    if (auto *button = parent->findChild<QAbstractButton *>(name))
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        qWarning("no %s to click", qPrintable(name));
+}
+
+void clickNamed(MyApp &app, const QString &name)
+{
+    clickNamedIn(&app, name);
 }
 
 void shootLoginFlow(MyApp &app, const QDir &out)
@@ -84,15 +108,11 @@ void shootLoginFlow(MyApp &app, const QDir &out)
     page->findChild<QLineEdit *>(QStringLiteral("pinField"))->setText(QStringLiteral("123456"));
     // No back office answers here: the login is refused.
     QTest::mouseClick(page->findChild<QAbstractButton *>(QStringLiteral("signInButton")), Qt::LeftButton);
-    QDialog *dialog = nullptr;
-    waitFor([&] {
-        dialog = page->findChild<QDialog *>(QStringLiteral("alertDialog"));
-        return dialog && dialog->isVisible();
-    });
-    if (dialog) {
-        settle();
-        save(withDialog(app, *dialog), out, QStringLiteral("03-login-refused"));
-        dialog->reject();
+    QWidget *alert = nullptr;
+    if (waitFor([&] { return (alert = visibleNamed(app, QStringLiteral("alertDialog"))) != nullptr; })) {
+        shootWindow(app, out, QStringLiteral("03-login-refused"));
+        clickNamedIn(alert, QStringLiteral("alertButton0"));
+        waitFor([&] { return openDialog(&app) == nullptr; });
     }
 }
 
@@ -108,21 +128,6 @@ void shootPages(MyApp &app, const QDir &out)
         settle();
         save(app.grab(), out, name);
     }
-}
-
-// The window with whatever dialog is open over it.
-void shootWindow(MyApp &app, const QDir &out, const QString &name)
-{
-    settle(300);
-    save(app.grab(), out, name);
-}
-
-void clickNamed(MyApp &app, const QString &name)
-{
-    if (auto *button = app.findChild<QAbstractButton *>(name))
-        QTest::mouseClick(button, Qt::LeftButton);
-    else
-        qWarning("no %s to click", qPrintable(name));
 }
 
 bool waitForNamed(MyApp &app, const QString &name)
@@ -151,27 +156,25 @@ void scanCodes(MyApp &app, const QStringList &codes)
 
 // Today's first order in Transaksi, its detail and its cancel; back on the
 // POS screen after.
-// Widgets closed earlier wait here for a deletion that needs a running event
-// loop: the one meant is the visible one.
-template <typename T = QWidget> T *visibleNamed(MyApp &app, const QString &name)
-{
-    for (T *candidate : app.findChildren<T *>(name)) {
-        if (candidate->isVisible())
-            return candidate;
-    }
-    return nullptr;
-}
-
 void shootOrderDetail(MyApp &app, const QDir &out)
 {
     // Whatever an earlier step left open would take the clicks.
     while (openDialog(&app))
         closeDialog(app);
     app.router().go(QStringLiteral("/transactions"));
-    QWidget *row = nullptr;
-    if (!waitFor([&] { return (row = visibleNamed(app, QStringLiteral("transactionRow0"))) != nullptr; }))
+    // The rows are items of one list view, not widgets of their own.
+    TransactionsWidget *page = nullptr;
+    if (!waitFor([&] {
+            page = visibleNamed<TransactionsWidget>(app, QStringLiteral("transactionsPage"));
+            return page && page->shownRowCount() > 0;
+        })) {
+        qWarning("no order to open in the transactions list");
         return;
-    QTest::mouseClick(row, Qt::LeftButton);
+    }
+    settle();
+    OrderListView *list = page->orderList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+        list->visualRect(page->rows()->index(0)).center());
     waitFor([&] {
         auto *detail = app.findChild<ModalOrderDetailWidget *>();
         return detail && detail->model().orderDetailResponse.has_value();
@@ -181,8 +184,7 @@ void shootOrderDetail(MyApp &app, const QDir &out)
     QWidget *alert = nullptr;
     if (waitFor([&] { return (alert = visibleNamed(app, QStringLiteral("alertDialog"))) != nullptr; })) {
         shootWindow(app, out, QStringLiteral("21-order-cancel-question"));
-        if (auto *yes = alert->findChild<QAbstractButton *>(QStringLiteral("alertButton1")))
-            QTest::mouseClick(yes, Qt::LeftButton);
+        clickNamedIn(alert, QStringLiteral("alertButton1"));
         waitFor([&] {
             auto *status = visibleNamed<QLabel>(app, QStringLiteral("status"));
             return status && status->text() == QLatin1String("cancel");
@@ -252,12 +254,12 @@ void shootSale(MyApp &app, const QDir &out, const Json &info)
     shootOrderDetail(app, out);
 
     clickNamed(app, QStringLiteral("signOutButton"));
-    QDialog *confirm = nullptr;
-    waitFor([&] { return (confirm = app.findChild<QDialog *>(QStringLiteral("alertDialog"))) != nullptr; });
-    if (confirm) {
-        settle();
-        save(withDialog(app, *confirm), out, QStringLiteral("19-sign-out"));
-        confirm->reject();
+    QWidget *confirm = nullptr;
+    if (waitFor([&] { return (confirm = visibleNamed(app, QStringLiteral("alertDialog"))) != nullptr; })) {
+        shootWindow(app, out, QStringLiteral("19-sign-out"));
+        // "Batal": the cashier stays signed in.
+        clickNamedIn(confirm, QStringLiteral("alertButton0"));
+        waitFor([&] { return openDialog(&app) == nullptr; });
     }
 }
 

@@ -3,6 +3,21 @@
 #include <QCoro/QCoroSignal>
 #include <QPointer>
 
+namespace {
+
+// What a waiter for the deliveries listens to. QCoro resumes through a call
+// queued on the signal's sender; `published` can be queued twice before the
+// first call runs, and the second would resume a waiter long gone. An object
+// of the waiter's own goes with it, and its queued calls with it.
+class SettledSignal final : public QObject {
+    Q_OBJECT
+
+Q_SIGNALS:
+    void reached();
+};
+
+} // namespace
+
 void ZentilDesktopAuthUserSubject::add(ZentilDesktopAuthUser user)
 {
     latest_ = user;
@@ -19,8 +34,16 @@ void ZentilDesktopAuthUserSubject::add(ZentilDesktopAuthUser user)
 QCoro::Task<> ZentilDesktopAuthUserSubject::settled()
 {
     const quint64 target = sequence_;
-    while (delivered_ < target)
-        co_await qCoro(this, &ZentilDesktopAuthUserSubject::published);
+    if (delivered_ >= target)
+        co_return;
+    // Every value is delivered once and in order: `reached` fires once.
+    SettledSignal settled;
+    connect(this, &ZentilDesktopAuthUserSubject::published, &settled,
+        [&settled, target](const ZentilDesktopAuthUser &, quint64 sequence) {
+            if (sequence == target)
+                Q_EMIT settled.reached();
+        });
+    co_await qCoro(&settled, &SettledSignal::reached);
 }
 
 QMetaObject::Connection ZentilDesktopAuthUserSubject::listen(QObject *context, Listener listener)
@@ -46,3 +69,5 @@ ZentilDesktopAuthUserSubject &zentilDesktopAuthUserStream()
 {
     return zentilDesktopAuthUserSubject();
 }
+
+#include "custom_auth_user_provider.moc"

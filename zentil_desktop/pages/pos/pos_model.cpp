@@ -80,6 +80,9 @@ QCoro::Task<QList<LoadOutcome>> PosModel::onOpen(QPointer<QWidget> page)
             rebuild();
         } else {
             co_await signOutNow(page);
+            // Signing out may have closed the screen, and this model with it.
+            if (!page)
+                co_return {};
             goToLogin = true;
         }
     }
