@@ -42,15 +42,9 @@ QByteArray stockReply(int rows)
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
-struct Opening {
-    double untilRowsMs = 0;
-    double longestStallMs = 0;
-    int rows = 0;
-};
-
 // The rows of the last visit stay in the store, as they do in the till: the
 // new ones replace them, and the old ones are freed, while the probe runs.
-Opening openInventory(QWidget &window)
+bench_support::ScreenOpening openInventory(QWidget &window)
 {
     const void *lastRows = FFAppState::instance().stockLists().constData();
     LagProbe probe;
@@ -65,7 +59,7 @@ Opening openInventory(QWidget &window)
             && FFAppState::instance().stockLists().constData() != lastRows;
     };
     probe.runUntil(shown, kTimeLimitMs);
-    Opening opening { double(timer.nsecsElapsed()) / 1e6, probe.longestGapMs(),
+    bench_support::ScreenOpening opening { double(timer.nsecsElapsed()) / 1e6, probe.longestGapMs(),
         guard ? guard->rows()->rowCount() : 0 };
     delete page;
     return opening;
@@ -87,27 +81,7 @@ void BM_OpenInventory(benchmark::State &run)
     new QVBoxLayout(&window);
     window.resize(1280, 800);
     window.show();
-    for (auto _ : run) {
-        std::vector<double> untilRows, stalls;
-        Opening last;
-        for (int i = 0; i <= int(run.range(0)); ++i) {
-            last = openInventory(window);
-            if (last.rows != kRows) {
-                run.SkipWithError("the rows did not show");
-                return;
-            }
-            if (i == 0)
-                continue;
-            untilRows.push_back(last.untilRowsMs);
-            stalls.push_back(last.longestStallMs);
-        }
-        run.SetIterationTime(bench_support::median(untilRows) / 1e3);
-        run.counters["until_rows_ms"] = bench_support::median(untilRows);
-        run.counters["max_stall_ms"] = bench_support::median(stalls);
-        run.counters["worst_stall_ms"] = *std::max_element(stalls.begin(), stalls.end());
-        run.counters["rows"] = double(last.rows);
-        run.counters["reply_bytes"] = double(server.reply.body.size());
-    }
+    bench_support::measureOpenings(run, kRows, server.reply.body.size(), [&] { return openInventory(window); });
 }
 BENCHMARK(BM_OpenInventory)->Arg(5)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 

@@ -3,6 +3,8 @@
 // Helpers of the benchmarks that drive screens (built with bench_main_widgets.cpp).
 #include "bench_support.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -79,5 +81,41 @@ private:
     qint64 lastNs_ = 0;
     qint64 longestNs_ = 0;
 };
+
+// One opening of a screen: until its rows showed, the longest stall of the
+// UI thread meanwhile, and how many rows it showed.
+struct ScreenOpening {
+    double untilRowsMs = 0;
+    double longestStallMs = 0;
+    int rows = 0;
+};
+
+// Opens the screen `range(0)` + 1 times (the first one warms up) and reports
+// the medians, the worst stall, the rows and the size of the reply served.
+inline void measureOpenings(benchmark::State &run, int expectedRows, qsizetype replyBytes,
+    const std::function<ScreenOpening()> &open)
+{
+    for (auto _ : run) {
+        std::vector<double> untilRows, stalls;
+        ScreenOpening last;
+        for (int i = 0; i <= int(run.range(0)); ++i) {
+            last = open();
+            if (last.rows != expectedRows) {
+                run.SkipWithError("the rows did not show");
+                return;
+            }
+            if (i == 0)
+                continue;
+            untilRows.push_back(last.untilRowsMs);
+            stalls.push_back(last.longestStallMs);
+        }
+        run.SetIterationTime(median(untilRows) / 1e3);
+        run.counters["until_rows_ms"] = median(untilRows);
+        run.counters["max_stall_ms"] = median(stalls);
+        run.counters["worst_stall_ms"] = *std::max_element(stalls.begin(), stalls.end());
+        run.counters["rows"] = double(last.rows);
+        run.counters["reply_bytes"] = double(replyBytes);
+    }
+}
 
 } // namespace bench_support
