@@ -26,20 +26,13 @@ using namespace test_support;
 
 namespace {
 
-class InventoryBackOffice : public ::testing::Test {
+class InventoryBackOffice : public SignedInBackOfficeTest {
 protected:
-    static inline Json info;
-
-    static void SetUpTestSuite()
-    {
-        info = startSignedInSuite();
-    }
-
     void SetUp() override
     {
-        ASSERT_FALSE(info.is_null()) << "the back office fixture did not start";
-        ASSERT_TRUE(currentAuthenticationToken()) << "the demo cashier could not sign in";
-        useBackOffice(info);
+        SignedInBackOfficeTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // The outlets as the Transactions screen stores them.
         const auto outlets = run(DirectusDevGroup::getOutletsCall.call(token()));
         ASSERT_TRUE(outlets.succeeded());
@@ -90,9 +83,7 @@ protected:
     static void search(InventoryWidget *page, const QString &sku)
     {
         auto *field = page->findChild<QLineEdit *>("skuSearchField");
-        pressKey(field, Qt::Key_A, Qt::ControlModifier);
-        pressKey(field, Qt::Key_Backspace);
-        typeText(field, sku);
+        retypeText(field, sku);
         pressKey(field, Qt::Key_Return);
     }
 

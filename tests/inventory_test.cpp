@@ -98,9 +98,7 @@ protected:
     static void search(InventoryWidget *page, const QString &sku)
     {
         auto *field = page->findChild<QLineEdit *>("skuSearchField");
-        pressKey(field, Qt::Key_A, Qt::ControlModifier);
-        pressKey(field, Qt::Key_Backspace);
-        typeText(field, sku);
+        retypeText(field, sku);
         pressKey(field, Qt::Key_Return);
     }
 

@@ -28,20 +28,13 @@ using namespace test_support;
 
 namespace {
 
-class DialogsTest : public ::testing::Test {
+class DialogsTest : public SignedInBackOfficeTest {
 protected:
-    static inline Json info;
-
-    static void SetUpTestSuite()
-    {
-        info = startSignedInSuite();
-    }
-
     void SetUp() override
     {
-        ASSERT_FALSE(info.is_null()) << "the back office fixture did not start";
-        ASSERT_TRUE(currentAuthenticationToken()) << "the demo cashier could not sign in";
-        useBackOffice(info);
+        SignedInBackOfficeTest::SetUp();
+        if (HasFatalFailure())
+            return;
         window.resize(1280, 800);
         window.show();
         window.activateWindow();

@@ -36,23 +36,22 @@ using namespace DirectusDevGroup;
 
 namespace {
 
-class OrderDetailBackOffice : public ::testing::Test {
+class OrderDetailBackOffice : public SignedInBackOfficeTest {
 protected:
-    static inline Json info;
     static inline QString adminToken;
 
     static void SetUpTestSuite()
     {
-        info = startSignedInSuite();
+        SignedInBackOfficeTest::SetUpTestSuite();
         adminToken = signInAdmin(info);
     }
 
     void SetUp() override
     {
-        ASSERT_FALSE(info.is_null()) << "the back office fixture did not start";
-        ASSERT_TRUE(currentAuthenticationToken()) << "the demo cashier could not sign in";
+        SignedInBackOfficeTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_FALSE(adminToken.isEmpty()) << "the admin could not sign in";
-        useBackOffice(info);
         token = *currentAuthenticationToken();
         for (const Json &row : dataRows(run(getItemsCall.call(token))))
             catalogue << ItemsStruct::fromMap(row);

@@ -13,6 +13,7 @@
 #include "support/backoffice_info.h"
 #include "support/signed_in_suite.h"
 #include "support/test_support.h"
+#include "support/till_time_zone.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -30,50 +31,25 @@ using namespace test_support;
 
 namespace {
 
-// Runs the till in `zone` for the scope.
-class TillTimeZone {
-public:
-    explicit TillTimeZone(const char *zone)
-        : saved_(qgetenv("TZ"))
-        , hadZone_(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TillTimeZone()
-    {
-        if (hadZone_)
-            qputenv("TZ", saved_);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray saved_;
-    bool hadZone_;
-};
-
-class TransactionsBackOffice : public ::testing::Test {
+class TransactionsBackOffice : public SignedInBackOfficeTest {
 protected:
-    static inline Json info;
     static inline QString adminToken;
     // Order numbers of this run carry it, so other runs' orders stay out.
     static inline QString tag;
 
     static void SetUpTestSuite()
     {
-        info = startSignedInSuite();
+        SignedInBackOfficeTest::SetUpTestSuite();
         tag = QStringLiteral("TRX%1-").arg(QRandomGenerator::global()->bounded(1000000, 9999999));
         adminToken = signInAdmin(info);
     }
 
     void SetUp() override
     {
-        ASSERT_FALSE(info.is_null()) << "the back office fixture did not start";
-        ASSERT_TRUE(currentAuthenticationToken()) << "the demo cashier could not sign in";
+        SignedInBackOfficeTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_FALSE(adminToken.isEmpty()) << "the admin could not sign in";
-        useBackOffice(info);
     }
 
     static QString baseUrl() { return infoText(info, "base_url"); }

@@ -4,6 +4,7 @@
 #include "pages/transactions/order_list_model.h"
 #include "pages/transactions/transactions_load.h"
 #include "pages/transactions/transactions_query.h"
+#include "support/till_time_zone.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>
@@ -12,30 +13,6 @@
 #include <functional>
 
 namespace {
-
-// Runs the test body as a till in `zone`, then puts the zone back.
-class TillTimeZone {
-public:
-    explicit TillTimeZone(const char *zone)
-        : saved_(qgetenv("TZ"))
-        , hadZone_(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TillTimeZone()
-    {
-        if (hadZone_)
-            qputenv("TZ", saved_);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray saved_;
-    bool hadZone_;
-};
 
 QDateTime local(int y, int m, int d, int h = 0, int min = 0, int s = 0)
 {
@@ -87,14 +64,14 @@ TEST(TransactionsQuery, RangeCoversWholeLocalDaysInUtcAndNarrowsByOutletAndNumbe
             "filter[outlet][_eq]=7&filter[order_number][_contains]=A%201%26b%3Dc%2F%C3%BC" },
     };
     for (const Row &row : rows) {
-        TillTimeZone zone(row.zone);
+        test_support::TillTimeZone zone(row.zone);
         EXPECT_EQ(transactionsQuery(row.filters()), row.expected) << row.name;
     }
 }
 
 TEST(TransactionsQuery, DayStartFollowsTheTillsZone)
 {
-    TillTimeZone zone("Asia/Jakarta");
+    test_support::TillTimeZone zone("Asia/Jakarta");
     EXPECT_EQ(localDayStartUtc(QDate(2024, 1, 1)), "2023-12-31T17:00:00Z");
 }
 

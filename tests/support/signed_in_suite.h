@@ -12,6 +12,7 @@
 #include "support/test_support.h"
 
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace test_support {
 
@@ -31,6 +32,22 @@ inline Json startSignedInSuite()
         authManager().signIn(jsonText(&*token));
     return info;
 }
+
+// A suite against the fixture's back office with the demo cashier signed
+// in. A test's own SetUp calls this one first and stops on its failure.
+class SignedInBackOfficeTest : public ::testing::Test {
+protected:
+    static inline Json info;
+
+    static void SetUpTestSuite() { info = startSignedInSuite(); }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(info.is_null()) << "the back office fixture did not start";
+        ASSERT_TRUE(currentAuthenticationToken()) << "the demo cashier could not sign in";
+        useBackOffice(info);
+    }
+};
 
 // The back office's admin signed in, for what a test must see or change
 // beyond the cashier's rights; empty text when the sign-in fails.

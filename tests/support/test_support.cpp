@@ -70,6 +70,13 @@ void pressKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
     });
 }
 
+void retypeText(QWidget *widget, const QString &text)
+{
+    pressKey(widget, Qt::Key_A, Qt::ControlModifier);
+    pressKey(widget, Qt::Key_Backspace);
+    typeText(widget, text);
+}
+
 void typeText(QWidget *widget, const QString &text)
 {
     const QPointer<QWidget> target(widget);

@@ -38,6 +38,8 @@ void click(QWidget *widget, QPoint position = {}, Qt::MouseButton button = Qt::L
 void clickWindowAt(QWidget *window, QPoint position);
 void pressKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 void typeText(QWidget *widget, const QString &text);
+// Ctrl+A, Backspace, then `text`: what the field holds is replaced as a cashier does it.
+void retypeText(QWidget *widget, const QString &text);
 // The key goes to whatever has the keyboard focus, as a real key press does.
 void pressKeyOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 
