@@ -5,11 +5,11 @@
 // Needs ZENTIL_BACKOFFICE_INFO, the path of the backoffice.json that
 // scripts/backoffice/fixture writes (scripts/bench starts one, seeds 50,000
 // items and sets it). Without it every benchmark here is skipped.
+#include "app_state.h"
 #include "backend/api_requests/api_calls.h"
-#include "backoffice_info.h"
 #include "backend/api_requests/backoffice_settings.h"
 #include "backend/schema/structs/items_struct.h"
-#include "app_state.h"
+#include "backoffice_info.h"
 #include "ff/custom_functions.h"
 #include "modal_dialog/modal_payment/checkout.h"
 
@@ -290,9 +290,10 @@ std::optional<ItemsStruct> anyItem()
 QCoro::Task<bool> checkoutThroughClient(FFAppState &state, Sale sale, QString token)
 {
     // Named, not temporaries: GCC 12 mishandles temporaries inside co_await.
-    auto paying = checkout(state, CheckoutSale { std::move(sale.inputs), std::move(sale.lines) }, token);
+    auto paying
+        = checkout(state, CheckoutSale { std::move(sale.inputs), std::move(sale.lines) }, token);
     const CheckoutResult result = co_await std::move(paying);
-    co_return result.paid && result.order.has_value();
+    co_return result.paid &&result.order.has_value();
 }
 
 // Decodes every answer as the client does, so both sides do the same work.

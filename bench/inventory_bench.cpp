@@ -73,7 +73,8 @@ void BM_OpenInventory(benchmark::State &run)
     // The till has no outlet list yet: the first opening asks for it.
     const std::string outlets
         = Json { { "data", Json::array({ { { "id", 1 }, { "name", "Outlet Pusat" } } }) } }.dump();
-    server.pathReplies["/items/Outlets"].body = QByteArray(outlets.data(), qsizetype(outlets.size()));
+    server.pathReplies["/items/Outlets"].body
+        = QByteArray(outlets.data(), qsizetype(outlets.size()));
     backOfficeSettings().baseUrl = server.baseUrl();
     ApiManager::instance().setTimeLimitMs(kTimeLimitMs);
     FFAppState::instance().setOutletActive(QStringLiteral("1"));
@@ -81,7 +82,8 @@ void BM_OpenInventory(benchmark::State &run)
     new QVBoxLayout(&window);
     window.resize(1280, 800);
     window.show();
-    bench_support::measureOpenings(run, kRows, server.reply.body.size(), [&] { return openInventory(window); });
+    bench_support::measureOpenings(
+        run, kRows, server.reply.body.size(), [&] { return openInventory(window); });
 }
 BENCHMARK(BM_OpenInventory)->Arg(5)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 

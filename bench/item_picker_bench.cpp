@@ -8,10 +8,10 @@
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_calls.h"
 #include "backend/api_requests/backoffice_settings.h"
+#include "backoffice_info.h"
 #include "ff/ff_dialog.h"
 #include "modal_dialog/modal_list_items/item_list_model.h"
 #include "modal_dialog/modal_list_items/modal_list_items_widget.h"
-#include "backoffice_info.h"
 #include "widget_bench_support.h"
 
 #include <benchmark/benchmark.h>
@@ -24,10 +24,10 @@
 
 namespace {
 
+using bench_support::LagProbe;
 using bench_support::readInfo;
 using bench_support::signIn;
 using bench_support::text;
-using bench_support::LagProbe;
 
 // The server sends the whole catalogue only once every row is ready, which
 // under load takes longer than the usual 30 s without data.

@@ -49,18 +49,20 @@ QByteArray ordersReply(int orders)
             { "user_created", "2b9c7e34-1111-4000-8000-000000000001" },
             { "date_created", "2024-03-05T07:" + std::to_string(10 + i % 50) + ":00.000Z" },
             { "user_updated", nullptr }, { "date_updated", nullptr },
-            { "order_number", "ZEN/TRX-050324/A" + n }, { "user", "2b9c7e34-1111-4000-8000-000000000001" },
-            { "company", 1 }, { "outlet", 1 + i % 2 },
-            { "customer", i % 3 == 0 ? Json(nullptr) : Json(i % 40 + 1) },
+            { "order_number", "ZEN/TRX-050324/A" + n },
+            { "user", "2b9c7e34-1111-4000-8000-000000000001" }, { "company", 1 },
+            { "outlet", 1 + i % 2 }, { "customer", i % 3 == 0 ? Json(nullptr) : Json(i % 40 + 1) },
             { "customer_name", i % 3 == 0 ? "Walk-in" : "Pelanggan " + std::to_string(i % 40) },
-            { "customer_phone", "0812000" + n }, { "customer_type", i % 3 == 0 ? "walk-in" : "customer" },
-            { "discount", nullptr }, { "discount_amount", 0 }, { "service_charge", 0 },
-            { "subtotal", total }, { "original_subtotal", total }, { "total", total }, { "tax", 0 },
+            { "customer_phone", "0812000" + n },
+            { "customer_type", i % 3 == 0 ? "walk-in" : "customer" }, { "discount", nullptr },
+            { "discount_amount", 0 }, { "service_charge", 0 }, { "subtotal", total },
+            { "original_subtotal", total }, { "total", total }, { "tax", 0 },
             { "cash_collected", total + 5000 }, { "change", 5000 }, { "payment_channel", "Cash" },
             { "note", "" }, { "payment_note", "" }, { "order_type", "Dine in" },
             { "order_time", "05 Mar 2024 14:07" }, { "status", statuses[i % 4] },
             { "order_items",
-                Json::array({ "9a0e1b3c-2222-4000-8000-" + n + "1", "9a0e1b3c-2222-4000-8000-" + n + "2" }) } });
+                Json::array({ "9a0e1b3c-2222-4000-8000-" + n + "1",
+                    "9a0e1b3c-2222-4000-8000-" + n + "2" }) } });
     }
     return bytesOf({ { "data", data } });
 }
@@ -102,8 +104,13 @@ void BM_OpenTransactions(benchmark::State &run)
     new QVBoxLayout(&window);
     window.resize(1280, 800);
     window.show();
-    bench_support::measureOpenings(run, kOrders, server.reply.body.size(), [&] { return openTransactions(window); });
+    bench_support::measureOpenings(
+        run, kOrders, server.reply.body.size(), [&] { return openTransactions(window); });
 }
-BENCHMARK(BM_OpenTransactions)->Arg(5)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_OpenTransactions)
+    ->Arg(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 } // namespace

@@ -56,11 +56,12 @@ protected:
 
 TEST_F(BackOfficeTest, LoginAcceptsTheDemoCashierAndRefusesAWrongPin)
 {
-    const auto wrong
-        = run(authLoginCall.call(infoText(info, "business_id"), infoText(info, "user_id"), "0000x"));
+    const auto wrong = run(
+        authLoginCall.call(infoText(info, "business_id"), infoText(info, "user_id"), "0000x"));
     EXPECT_TRUE(wrong.succeeded());
     EXPECT_EQ(wrong.get("$.status"), Json(false));
-    const auto quoted = run(authLoginCall.call("DE\"MO", infoText(info, "user_id"), infoText(info, "pin")));
+    const auto quoted
+        = run(authLoginCall.call("DE\"MO", infoText(info, "user_id"), infoText(info, "pin")));
     EXPECT_EQ(quoted.get("$.status"), Json(false));
 }
 
@@ -236,16 +237,17 @@ TEST_F(BackOfficeTest, CheckoutWithIntegerKeysStoresTheOrderAndDeductsStock)
     QList<ItemsStruct> catalogue;
     for (const Json &row : list(run(getItemsCall.call(token))))
         catalogue << ItemsStruct::fromMap(row);
-    const auto plain = std::find_if(catalogue.begin(), catalogue.end(),
-        [](const ItemsStruct &i) { return !i.hasVariant(); });
-    const auto varied = std::find_if(catalogue.begin(), catalogue.end(),
-        [](const ItemsStruct &i) { return i.hasVariant(); });
+    const auto plain = std::find_if(
+        catalogue.begin(), catalogue.end(), [](const ItemsStruct &i) { return !i.hasVariant(); });
+    const auto varied = std::find_if(
+        catalogue.begin(), catalogue.end(), [](const ItemsStruct &i) { return i.hasVariant(); });
     ASSERT_TRUE(plain != catalogue.end() && varied != catalogue.end());
     QList<CartItemsStruct> cart { newCartLine(*plain, 1), newCartLine(*varied, 1) };
     cart[1].setQty(3);
     cart = recalculateCart(cart);
 
-    const QString stockQuery = "fields=*.*&filter[outlet][_eq]=" + outlet + "&filter[deleted][_eq]=false";
+    const QString stockQuery
+        = "fields=*.*&filter[outlet][_eq]=" + outlet + "&filter[deleted][_eq]=false";
     const auto stocksBefore = list(run(getStocksCall.call(stockQuery, token)));
     const auto plainBefore = stockRow(stocksBefore, *plain);
     const auto variedBefore = stockRow(stocksBefore, *varied);
@@ -270,8 +272,8 @@ TEST_F(BackOfficeTest, CheckoutWithIntegerKeysStoresTheOrderAndDeductsStock)
     in.cartSubtotal = in.cartFinalSubtotal = in.cartTotal = recalculateSubtotal(cart);
     in.paymentChannel = "Cash";
     const QString number = generateOrderNumber(company.code());
-    const auto created = run(createOrderJsonCall.call(
-        buildOrderDocument(in, number, getLocaleDateTime()), token));
+    const auto created
+        = run(createOrderJsonCall.call(buildOrderDocument(in, number, getLocaleDateTime()), token));
     ASSERT_TRUE(created.succeeded())
         << created.statusCode << " "
         << (created.jsonBody ? created.jsonBody->dump() : std::string());

@@ -98,10 +98,11 @@ TEST_F(ApiClientTest, AReplyCutAfterItsHeadersIsNoAnswer)
     ApiManager::instance().setTimeLimitMs(400);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server.reply = { c.status, "application/json", R"({"data":{"id":"o-1","note":"panjang"}})" };
+        server.reply
+            = { c.status, "application/json", R"({"data":{"id":"o-1","note":"panjang"}})" };
         server.reply.cut = c.cut;
-        const auto response = call(server.baseUrl() + "/items/Orders", {}, "{}", BodyType::JSON,
-            ApiCallType::POST);
+        const auto response
+            = call(server.baseUrl() + "/items/Orders", {}, "{}", BodyType::JSON, ApiCallType::POST);
         EXPECT_EQ(response.statusCode, -1);
         EXPECT_FALSE(response.jsonBody.has_value());
         EXPECT_FALSE(response.succeeded());
@@ -120,8 +121,8 @@ TEST_F(ApiClientTest, APostLeftUnansweredIsNotSentAgain)
     // would then store a second order no one knows of.
     server.reply = { 200, "application/json", R"({"data":{"id":"o-1"}})" };
     server.reply.cut = LoopbackHttpServer::Reply::Cut::Unanswered;
-    const auto response = call(server.baseUrl() + "/items/Orders", {}, R"({"total":5})", BodyType::JSON,
-        ApiCallType::POST);
+    const auto response = call(server.baseUrl() + "/items/Orders", {}, R"({"total":5})",
+        BodyType::JSON, ApiCallType::POST);
     EXPECT_EQ(response.statusCode, -1);
     EXPECT_EQ(server.requests.size(), 1);
     EXPECT_EQ(server.requests.value(0).body, R"({"total":5})");
@@ -129,7 +130,8 @@ TEST_F(ApiClientTest, APostLeftUnansweredIsNotSentAgain)
     // Answered, a POST's body arrives whole as before.
     server.reply.cut = LoopbackHttpServer::Reply::Cut::None;
     const QString large(100000, QLatin1Char('x'));
-    const auto answered = call(server.baseUrl() + "/items/Orders", {}, large, BodyType::JSON, ApiCallType::POST);
+    const auto answered
+        = call(server.baseUrl() + "/items/Orders", {}, large, BodyType::JSON, ApiCallType::POST);
     EXPECT_EQ(answered.statusCode, 200);
     EXPECT_EQ(server.requests.last().body.size(), large.size());
 }
@@ -193,8 +195,10 @@ TEST_F(ApiClientTest, EveryEndpointRequestForm)
             "/items/Orders/o1" },
         { [] { return updateStockByCheckoutCall.call("o1", "t"); }, "POST",
             "/flows/trigger/stock-flow" },
-        { [] { return updateOrderCall.call("o/1", Json { { "total", 5 } }, "t"); }, "PATCH",
-            "/items/Orders/o%2F1" },
+        { [] {
+             return updateOrderCall.call("o/1", Json { { "total", 5 } }, "t");
+         },
+            "PATCH", "/items/Orders/o%2F1" },
         { [] { return cancelOrderCall.call("o/1", "t"); }, "PATCH", "/items/Orders/o%2F1" },
     };
     for (const Case &c : cases) {
@@ -223,7 +227,8 @@ TEST_F(ApiClientTest, TemplateBodies)
     EXPECT_EQ(last().body, "{\n  \"order_items\": [{\"qty\":2}]\n}");
     run(updateStockByCheckoutCall.call("o-9", "t"));
     EXPECT_EQ(last().body, "{\n  \"order_id\": \"o-9\"\n}");
-    run(updateOrderCall.call("o1", Json { { "note", "tanpa gula" }, { "customer", nullptr } }, "t"));
+    run(updateOrderCall.call(
+        "o1", Json { { "note", "tanpa gula" }, { "customer", nullptr } }, "t"));
     EXPECT_EQ(last().body, R"({"note":"tanpa gula","customer":null})");
     run(cancelOrderCall.call("o1", "t"));
     EXPECT_EQ(last().body, R"({"status":"cancel"})");

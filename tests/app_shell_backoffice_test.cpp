@@ -31,7 +31,10 @@ protected:
         field("userIdField")->setText(infoText(info, "user_id"));
         field("pinField")->setText(pin);
     }
-    FFButtonWidget *signInButton() const { return login()->findChild<FFButtonWidget *>("signInButton"); }
+    FFButtonWidget *signInButton() const
+    {
+        return login()->findChild<FFButtonWidget *>("signInButton");
+    }
 };
 
 TEST_F(AppShell, WindowIsTitledAndShowsOnlyTheIndicatorFirst)
@@ -135,10 +138,12 @@ TEST_F(AppShell, RefusedLoginShowsTheDialogAndKeepsTheTexts)
     test_support::pressKey(field("pinField"), Qt::Key_Return);
 
     QWidget *dialog = nullptr;
-    ASSERT_TRUE(spinUntil([&] {
-        dialog = app->findChild<QWidget *>("alertDialog");
-        return dialog && dialog->isVisible();
-    }, 10000));
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            dialog = app->findChild<QWidget *>("alertDialog");
+            return dialog && dialog->isVisible();
+        },
+        10000));
     EXPECT_EQ(dialog->findChild<QLabel *>("alertTitle")->text(), "Gagal mengautentikasi");
     EXPECT_EQ(dialog->findChild<QLabel *>("alertContent")->text(),
         "Silahkan periksa kembali email dan password Anda");

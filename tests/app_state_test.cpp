@@ -354,7 +354,8 @@ PendingCheckout pendingOrder()
     pending.orderNumber = "DEMO/TRX-050324/Q7K2Z";
     pending.orderTime = "05 Mar 2024 14:07";
     pending.orderId = "9b2f";
-    pending.document = Json { { "order_number", "DEMO/TRX-050324/Q7K2Z" }, { "customer", nullptr } };
+    pending.document
+        = Json { { "order_number", "DEMO/TRX-050324/Q7K2Z" }, { "customer", nullptr } };
     pending.filledLines = { Json { { "qty", 2 } } };
     pending.stage = CheckoutStage::Filled;
     pending.createUncertain = false;
@@ -387,7 +388,8 @@ TEST_F(AppStateTest, EmptyingTheCartDropsThePendingCheckout)
     };
     const Case cases[] = {
         { "cleared", [](FFAppState &state) { state.setCartItemsState({}); } },
-        { "last line removed", [](FFAppState &state) { state.removeAtIndexFromCartItemsState(0); } },
+        { "last line removed",
+            [](FFAppState &state) { state.removeAtIndexFromCartItemsState(0); } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -30,16 +30,17 @@ namespace {
 // Every stored order with this number, with its lines.
 QList<Json> ordersNumbered(const QString &number, const QString &token)
 {
-    return dataRows(run(getOrderCall.call(QStringLiteral("filter[order_number][_eq]=") + encodeUriComponent(number)
-            + QStringLiteral("&fields=*,order_items.*"),
+    return dataRows(run(getOrderCall.call(QStringLiteral("filter[order_number][_eq]=")
+            + encodeUriComponent(number) + QStringLiteral("&fields=*,order_items.*"),
         token)));
 }
 
 // The stock of a catalogue item at an outlet; -1 when it has no stock row.
 qint64 stockOf(const ItemsStruct &item, const QString &outlet, const QString &token)
 {
-    const auto reply = run(getStocksCall.call(
-        "fields=*.*&filter[outlet][_eq]=" + encodeUriComponent(outlet) + "&filter[deleted][_eq]=false", token));
+    const auto reply = run(getStocksCall.call("fields=*.*&filter[outlet][_eq]="
+            + encodeUriComponent(outlet) + "&filter[deleted][_eq]=false",
+        token));
     for (const Json &row : dataRows(reply)) {
         const auto stock = StocksStruct::fromMap(row);
         if (stock.items().id() == item.id())
@@ -104,8 +105,8 @@ protected:
     }
     ItemsStruct item(const QString &sku) const
     {
-        const auto found = std::find_if(
-            catalogue.begin(), catalogue.end(), [&](const ItemsStruct &i) { return i.sku() == sku; });
+        const auto found = std::find_if(catalogue.begin(), catalogue.end(),
+            [&](const ItemsStruct &i) { return i.sku() == sku; });
         EXPECT_NE(found, catalogue.end()) << sku.toStdString();
         return found == catalogue.end() ? ItemsStruct() : *found;
     }
@@ -155,7 +156,8 @@ protected:
         FFAppState &state = FFAppState::instance();
         state.setOutletActive(demoOutlet());
         state.setOutletActiveName(QStringLiteral("Outlet Pusat"));
-        state.setAuthUser(UserStruct({ .id = infoText(info, "cashier_user"), .firstName = "Kasir" }));
+        state.setAuthUser(
+            UserStruct({ .id = infoText(info, "cashier_user"), .firstName = "Kasir" }));
         state.setCartItemsState({});
         state.setCartOrderType(0);
         state.setSelectedCustomer(QString());
@@ -167,12 +169,16 @@ protected:
         startApp();
         ASSERT_TRUE(waitForPage("posPage"));
         // The company (its id and code go into the order) and the customers.
-        ASSERT_TRUE(spinUntil([] { return FFAppState::instance().orderTypeLists().size() == 6; }, 10000));
+        ASSERT_TRUE(
+            spinUntil([] { return FFAppState::instance().orderTypeLists().size() == 6; }, 10000));
     }
 
     PosWidget *pos() const { return qobject_cast<PosWidget *>(page()); }
     QLineEdit *scanner() const { return pos()->findChild<QLineEdit *>("scannerField"); }
-    template <typename T = QWidget> T *named(const QString &name) const { return app->findChild<T *>(name); }
+    template <typename T = QWidget> T *named(const QString &name) const
+    {
+        return app->findChild<T *>(name);
+    }
     void scan(const QString &code)
     {
         scanner()->setText(code);
@@ -194,13 +200,15 @@ protected:
         test_support::pressKey(scanner(), Qt::Key_F8);
         ASSERT_TRUE(waitForNamed("paymentDialog"));
         const QString total = QString::number(FFAppState::instance().cartTotal());
-        ASSERT_TRUE(spinUntil([&] { return named<QLineEdit>("cashAmountField")->text() == total; }));
+        ASSERT_TRUE(
+            spinUntil([&] { return named<QLineEdit>("cashAmountField")->text() == total; }));
     }
     // "Bayar Sekarang" on the tab shown; waits for the success dialog.
     void payNow(const QString &button = QStringLiteral("payNowButton"))
     {
         press(button);
-        ASSERT_TRUE(waitForNamed("checkoutSuccess", 20000)) << "message: " << shownMessage().toStdString();
+        ASSERT_TRUE(waitForNamed("checkoutSuccess", 20000))
+            << "message: " << shownMessage().toStdString();
     }
     QString shown(const char *value) const
     {
@@ -216,7 +224,8 @@ protected:
     Json storedOrder()
     {
         const QList<Json> found = orders(shown("value_order_number"));
-        EXPECT_EQ(found.size(), 1) << "orders stored under " << shown("value_order_number").toStdString();
+        EXPECT_EQ(found.size(), 1)
+            << "orders stored under " << shown("value_order_number").toStdString();
         return found.isEmpty() ? Json::object() : found.first();
     }
     // What the till sent, from the store as the payment left it.
@@ -261,11 +270,13 @@ TEST_F(CheckoutOnScreen, ACashSaleWithChangeIsStoredOnceWithItsLinesAndStock)
     EXPECT_EQ(stock("KPS-001"), kopiBefore - 2) << "deducted once";
     EXPECT_EQ(stock("MIE-001"), mieBefore - 1);
     EXPECT_FALSE(FFAppState::instance().pendingCheckout().has_value());
-    EXPECT_EQ(FFAppState::instance().CartItemsState().size(), 2) << "nothing is cleared after a payment";
+    EXPECT_EQ(FFAppState::instance().CartItemsState().size(), 2)
+        << "nothing is cleared after a payment";
 
     press("backToPosButton");
     ASSERT_TRUE(spinUntil([&] { return named("checkoutSuccess") == nullptr; }));
-    EXPECT_TRUE(spinUntil([&] { return scanner()->hasFocus(); })) << "the next scan goes in at once";
+    EXPECT_TRUE(spinUntil([&] { return scanner()->hasFocus(); }))
+        << "the next scan goes in at once";
 }
 
 TEST_F(CheckoutOnScreen, AQrisSaleStoresTheChannelWithTheCashTabsAmount)
@@ -391,17 +402,26 @@ TEST_P(CheckoutRetry, LeavesOneOrderAndOneStockDeduction)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, CheckoutRetry,
-    ::testing::Values(
-        StepFault { "CreateAnswers500", "POST", "/items/Orders", Fault::Answer500, CheckoutStep::Create },
-        StepFault { "CreateReplyLost", "POST", "/items/Orders", Fault::LoseReply, CheckoutStep::Create },
-        StepFault { "CreateReplyCut", "POST", "/items/Orders", Fault::CloseAfterHeaders, CheckoutStep::Create },
-        StepFault { "CreateUnanswered", "POST", "/items/Orders", Fault::Silent, CheckoutStep::Create },
-        StepFault { "FillAnswers500", "PATCH", "/items/Orders/", Fault::Answer500, CheckoutStep::Fill },
-        StepFault { "FillReplyCut", "PATCH", "/items/Orders/", Fault::CloseAfterHeaders, CheckoutStep::Fill },
-        StepFault { "StockAnswers500", "POST", "/flows/trigger/", Fault::Answer500, CheckoutStep::Stock },
-        StepFault { "StockReplyLost", "POST", "/flows/trigger/", Fault::LoseReply, CheckoutStep::Stock },
-        StepFault { "StockReplyCut", "POST", "/flows/trigger/", Fault::CloseAfterHeaders, CheckoutStep::Stock },
-        StepFault { "ReadBackAnswers500", "GET", "/items/Orders/", Fault::Answer500, std::nullopt }),
+    ::testing::Values(StepFault { "CreateAnswers500", "POST", "/items/Orders", Fault::Answer500,
+                          CheckoutStep::Create },
+        StepFault {
+            "CreateReplyLost", "POST", "/items/Orders", Fault::LoseReply, CheckoutStep::Create },
+        StepFault { "CreateReplyCut", "POST", "/items/Orders", Fault::CloseAfterHeaders,
+            CheckoutStep::Create },
+        StepFault {
+            "CreateUnanswered", "POST", "/items/Orders", Fault::Silent, CheckoutStep::Create },
+        StepFault {
+            "FillAnswers500", "PATCH", "/items/Orders/", Fault::Answer500, CheckoutStep::Fill },
+        StepFault { "FillReplyCut", "PATCH", "/items/Orders/", Fault::CloseAfterHeaders,
+            CheckoutStep::Fill },
+        StepFault {
+            "StockAnswers500", "POST", "/flows/trigger/", Fault::Answer500, CheckoutStep::Stock },
+        StepFault {
+            "StockReplyLost", "POST", "/flows/trigger/", Fault::LoseReply, CheckoutStep::Stock },
+        StepFault { "StockReplyCut", "POST", "/flows/trigger/", Fault::CloseAfterHeaders,
+            CheckoutStep::Stock },
+        StepFault {
+            "ReadBackAnswers500", "GET", "/items/Orders/", Fault::Answer500, std::nullopt }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CheckoutTest, AnUnclearCreateIsNeverFollowedByASecondCreateUntilTheLookupAnswers)
@@ -435,7 +455,8 @@ TEST_F(CheckoutTest, ASaleChangedBeforeTheRetryIsWhatTheOneOrderCarries)
 
     // Another line, a customer and a note before "Bayar Sekarang" again.
     CheckoutSale changed = saleOf({ { "KPS-001", 1 }, { "MIE-001", 1 } });
-    const QList<Json> customers = dataRows(run(getCustomersCall.call("filter[deleted][_eq]=false", token)));
+    const QList<Json> customers
+        = dataRows(run(getCustomersCall.call("filter[deleted][_eq]=false", token)));
     ASSERT_FALSE(customers.isEmpty());
     const CustomersStruct customer = CustomersStruct::fromMap(customers.first());
     changed.inputs.selectedCustomer = customer.id();
@@ -447,10 +468,12 @@ TEST_F(CheckoutTest, ASaleChangedBeforeTheRetryIsWhatTheOneOrderCarries)
 
     const QList<Json> stored = orders(paid.orderNumber);
     ASSERT_EQ(stored.size(), 1);
-    const Json document = buildOrderDocument(changed.inputs, paid.orderNumber, jsonText(&stored.first()["order_time"]));
+    const Json document = buildOrderDocument(
+        changed.inputs, paid.orderNumber, jsonText(&stored.first()["order_time"]));
     expectHolds(stored.first(), document, "the order");
     expectLines(stored.first(), changed.orderItems);
-    EXPECT_EQ(proxy.count("PATCH", "/items/Orders/"), 3) << "the failed fill, the changed members, the fill";
+    EXPECT_EQ(proxy.count("PATCH", "/items/Orders/"), 3)
+        << "the failed fill, the changed members, the fill";
     EXPECT_EQ(stock("KPS-001"), kopiBefore - 1);
     EXPECT_EQ(stock("MIE-001"), mieBefore - 1);
 }
@@ -467,7 +490,8 @@ void PrintTo(const Interruption &c, std::ostream *out)
     *out << c.name;
 }
 
-class CheckoutAfterRestart : public CheckoutTest, public ::testing::WithParamInterface<Interruption> { };
+class CheckoutAfterRestart : public CheckoutTest,
+                             public ::testing::WithParamInterface<Interruption> { };
 
 TEST_P(CheckoutAfterRestart, GoesOnWithTheSameOrder)
 {

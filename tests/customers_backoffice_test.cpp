@@ -48,7 +48,8 @@ protected:
     // Every customer in the back office not marked deleted.
     QList<Json> backOfficeCustomers() const
     {
-        return dataRows(run(getCustomersCall.call(QStringLiteral("filter[deleted][_eq]=false"), demoToken())));
+        return dataRows(
+            run(getCustomersCall.call(QStringLiteral("filter[deleted][_eq]=false"), demoToken())));
     }
     QList<Json> backOfficeCustomersNamed(const QString &name) const
     {
@@ -67,7 +68,8 @@ protected:
         FFAppState::instance().setOutletActiveName(QStringLiteral("Outlet Pusat"));
         startApp();
         ASSERT_TRUE(waitForPage("posPage"));
-        ASSERT_TRUE(spinUntil([this] { return pos() && pos()->model().customersResponse.has_value(); }, 10000));
+        ASSERT_TRUE(spinUntil(
+            [this] { return pos() && pos()->model().customersResponse.has_value(); }, 10000));
     }
 
     // From the POS screen's title bar, as the cashier goes; waits for the
@@ -78,11 +80,15 @@ protected:
         click("customersButton");
         ASSERT_TRUE(waitForPage("customersPage"));
         const qsizetype all = backOfficeCustomers().size();
-        ASSERT_TRUE(spinUntil([&] { return FFAppState::instance().customerLists().size() == all; }, 10000));
+        ASSERT_TRUE(
+            spinUntil([&] { return FFAppState::instance().customerLists().size() == all; }, 10000));
     }
 
     PosWidget *pos() const { return qobject_cast<PosWidget *>(page()); }
-    template <typename T = QWidget> T *named(const QString &name) const { return app->findChild<T *>(name); }
+    template <typename T = QWidget> T *named(const QString &name) const
+    {
+        return app->findChild<T *>(name);
+    }
     void click(const QString &name)
     {
         auto *widget = named(name);
@@ -125,21 +131,26 @@ protected:
     void openAddDialog()
     {
         click("addCustomerButton");
-        ASSERT_TRUE(spinUntil([&] { return named(QStringLiteral("modalCustomerAdd")) && dialog(); }));
+        ASSERT_TRUE(
+            spinUntil([&] { return named(QStringLiteral("modalCustomerAdd")) && dialog(); }));
     }
 };
 
 TEST_F(Customers, OpeningListsEveryCustomerByCodeUnitsAndSearchRunsOnEnter)
 {
     const QString lower = unique(QStringLiteral("adi"));
-    ASSERT_TRUE(run(addCustomerCall.call(newCustomerBody(lower, "0811", "", infoText(info, "company_id")), demoToken())).succeeded());
+    ASSERT_TRUE(
+        run(addCustomerCall.call(
+                newCustomerBody(lower, "0811", "", infoText(info, "company_id")), demoToken()))
+            .succeeded());
     ASSERT_NO_FATAL_FAILURE(openCustomers());
     const QStringList all = storedNames();
     ASSERT_TRUE(spinUntil([&] { return shownNames().size() == all.size(); }));
     QStringList sorted = all;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(shownNames(), sorted);
-    EXPECT_LT(shownNames().indexOf("Budi Santoso"), shownNames().indexOf(lower)) << "capitals first";
+    EXPECT_LT(shownNames().indexOf("Budi Santoso"), shownNames().indexOf(lower))
+        << "capitals first";
     EXPECT_FALSE(emptyStateShown());
 
     // Typing alone searches nothing.
@@ -169,9 +180,10 @@ TEST_F(Customers, ACustomerDeletedInTheBackOfficeIsNeitherListedNorFound)
     const QString name = unique(QStringLiteral("Pelanggan Lama"));
     const Json customer { { "name", name.toStdString() }, { "deleted", true },
         { "company", infoText(info, "company_id").toLongLong() } };
-    const auto made = run(ApiManager::instance().makeApiCall(infoText(info, "base_url") + "/items/Customers",
-        "AdminCustomer", ApiCallType::POST, { { "Authorization", "Bearer " + signInAdmin(info) } }, {},
-        compactJsonBody(customer), BodyType::JSON));
+    const auto made = run(ApiManager::instance().makeApiCall(
+        infoText(info, "base_url") + "/items/Customers", "AdminCustomer", ApiCallType::POST,
+        { { "Authorization", "Bearer " + signInAdmin(info) } }, {}, compactJsonBody(customer),
+        BodyType::JSON));
     ASSERT_TRUE(made.succeeded()) << made.statusCode;
 
     ASSERT_NO_FATAL_FAILURE(openCustomers());
@@ -205,7 +217,8 @@ TEST_F(Customers, BackOnThePosScreenTheCustomerChoiceHoldsEveryoneAgain)
     click("backButton");
     ASSERT_TRUE(waitForPage("posPage"));
     // Every customer not deleted (none is, here) is offered again.
-    ASSERT_TRUE(spinUntil([&] { return storedNames().size() == all; }, 10000)) << storedNames().join(", ").toStdString();
+    ASSERT_TRUE(spinUntil([&] { return storedNames().size() == all; }, 10000))
+        << storedNames().join(", ").toStdString();
     EXPECT_TRUE(storedNames().contains("Budi Santoso"));
     EXPECT_TRUE(storedNames().contains("Siti Aminah"));
 }
@@ -215,16 +228,19 @@ TEST_F(Customers, AddingSendsTheFieldsAsTypedAndReloadsTheList)
     ASSERT_NO_FATAL_FAILURE(openCustomers());
     ASSERT_NO_FATAL_FAILURE(openAddDialog());
     EXPECT_TRUE(field("customerNameField")->text().isEmpty());
-    EXPECT_TRUE(spinUntil([&] { return QApplication::focusWidget() == field("customerNameField"); }))
-        << "the cursor is not in the name field";
+    EXPECT_TRUE(spinUntil([&] {
+        return QApplication::focusWidget() == field("customerNameField");
+    })) << "the cursor is not in the name field";
     // Quotes, a backslash and the spaces around it go as they are; phone
     // and email stay empty.
-    const QString name = QStringLiteral(" ") + unique(QStringLiteral("Toko \"Maju\" \\ Jaya")) + QStringLiteral("  ");
+    const QString name = QStringLiteral(" ") + unique(QStringLiteral("Toko \"Maju\" \\ Jaya"))
+        + QStringLiteral("  ");
     test_support::typeText(field("customerNameField"), name);
     click("saveCustomerButton");
     ASSERT_TRUE(spinUntil([&] { return !dialog(); }, 10000));
     EXPECT_EQ(shownMessage(), "Pelanggan baru disimpan");
-    ASSERT_TRUE(spinUntil([&] { return storedNames().contains(name); }, 10000)) << "reloaded after closing";
+    ASSERT_TRUE(spinUntil([&] { return storedNames().contains(name); }, 10000))
+        << "reloaded after closing";
     EXPECT_TRUE(spinUntil([&] { return shownNames().contains(name); }));
 
     const QList<Json> saved = backOfficeCustomersNamed(name);
@@ -246,7 +262,8 @@ TEST_F(Customers, ARefusedSaveKeepsTheDialogAndASecondTrySavesOnce)
     test_support::typeText(field("customerEmailField"), QStringLiteral("ulang@example.com"));
     proxy.failNext("POST", "/items/Customers", Fault::Answer500);
     click("saveCustomerButton");
-    ASSERT_TRUE(spinUntil([&] { return shownMessage() == QLatin1String("Gagal menyimpan"); }, 10000));
+    ASSERT_TRUE(
+        spinUntil([&] { return shownMessage() == QLatin1String("Gagal menyimpan"); }, 10000));
     auto *save = named<FFButtonWidget>("saveCustomerButton");
     ASSERT_TRUE(spinUntil([&] { return !save->isBusy(); }));
     EXPECT_TRUE(dialog()) << "the dialog stays for another try";
@@ -283,8 +300,9 @@ TEST_F(Customers, ClosingTheDialogByAnOutsideClickSavesNothingAndReloads)
     // Opened again, the dialog starts empty.
     ASSERT_NO_FATAL_FAILURE(openAddDialog());
     EXPECT_TRUE(field("customerNameField")->text().isEmpty());
-    EXPECT_TRUE(spinUntil([&] { return QApplication::focusWidget() == field("customerNameField"); }))
-        << "the cursor is not in the name field";
+    EXPECT_TRUE(spinUntil([&] {
+        return QApplication::focusWidget() == field("customerNameField");
+    })) << "the cursor is not in the name field";
 }
 
 } // namespace

@@ -39,8 +39,8 @@ QStringList namesOf(const QList<CustomersStruct> &customers)
 TEST(CustomersOrder, ComparesUtf16CodeUnitsWithAnAbsentNameAsEmpty)
 {
     QList<CustomersStruct> customers;
-    for (const QString &name : { QStringLiteral("adi"), QStringLiteral("Budi"), QStringLiteral("Ágnes"),
-             QStringLiteral("zed"), QStringLiteral("Adi"), QString() }) {
+    for (const QString &name : { QStringLiteral("adi"), QStringLiteral("Budi"),
+             QStringLiteral("Ágnes"), QStringLiteral("zed"), QStringLiteral("Adi"), QString() }) {
         CustomersStruct customer;
         if (!name.isNull())
             customer.setName(name);
@@ -52,9 +52,10 @@ TEST(CustomersOrder, ComparesUtf16CodeUnitsWithAnAbsentNameAsEmpty)
 
 TEST(NewCustomerBody, SendsTheTextsAsTypedInOrderWithJsonEscaping)
 {
-    const Json body = newCustomerBody(
-        QStringLiteral(" Ani \"Si\" \\ Bos "), QString(), QStringLiteral("a@b.c "), QStringLiteral("7"));
-    EXPECT_EQ(body.dump(), R"({"name":" Ani \"Si\" \\ Bos ","phone":"","email":"a@b.c ","company":"7"})");
+    const Json body = newCustomerBody(QStringLiteral(" Ani \"Si\" \\ Bos "), QString(),
+        QStringLiteral("a@b.c "), QStringLiteral("7"));
+    EXPECT_EQ(
+        body.dump(), R"({"name":" Ani \"Si\" \\ Bos ","phone":"","email":"a@b.c ","company":"7"})");
 }
 
 TEST(NewCustomerBody, EmptyFieldsAndNoCompanyAreEmptyStrings)

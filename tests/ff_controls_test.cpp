@@ -9,9 +9,9 @@
 #include "support/store_fixture.h"
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QCoro/QCoroFuture>
 #include <QLineEdit>
-#include <QApplication>
 #include <QListWidget>
 #include <QPromise>
 #include <QSignalSpy>
@@ -99,7 +99,8 @@ TEST_P(ButtonKey, PressesTheFocusedButton)
     GatedAction gated;
     QWidget page;
     auto *field = new QLineEdit(&page);
-    auto *button = new FFButtonWidget("payButton", "Bayar", gated.action(), printButtonOptions(), {}, &page);
+    auto *button
+        = new FFButtonWidget("payButton", "Bayar", gated.action(), printButtonOptions(), {}, &page);
     button->move(0, 40);
     page.show();
     page.activateWindow();
@@ -120,9 +121,10 @@ TEST_P(ButtonKey, PressesTheFocusedButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(FFButtonWidget, ButtonKey,
-    ::testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space),
-    [](const auto &info) {
-        return std::string(info.param == Qt::Key_Return ? "Return" : info.param == Qt::Key_Enter ? "Enter" : "Space");
+    ::testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space), [](const auto &info) {
+        return std::string(info.param == Qt::Key_Return ? "Return"
+                : info.param == Qt::Key_Enter           ? "Enter"
+                                                        : "Space");
     });
 
 class ButtonWidth : public ::testing::TestWithParam<std::optional<int>> { };
@@ -430,14 +432,13 @@ TEST_P(DropDownKeyboard, ChoosesWithoutTheMouse)
 }
 
 INSTANTIATE_TEST_SUITE_P(FFDropDown, DropDownKeyboard,
-    ::testing::Values(
-        KeyboardChoice { "SpaceDownEnter", QString("c1"), false,
-            [] {
-                test_support::pressKeyOnFocus(Qt::Key_Space);
-                test_support::pressKeyOnFocus(Qt::Key_Down);
-                test_support::pressKeyOnFocus(Qt::Key_Return);
-            },
-            QString("c2") },
+    ::testing::Values(KeyboardChoice { "SpaceDownEnter", QString("c1"), false,
+                          [] {
+                              test_support::pressKeyOnFocus(Qt::Key_Space);
+                              test_support::pressKeyOnFocus(Qt::Key_Down);
+                              test_support::pressKeyOnFocus(Qt::Key_Return);
+                          },
+                          QString("c2") },
         KeyboardChoice { "ArrowsWhileSearching", QString("c2"), true,
             [] {
                 test_support::pressKeyOnFocus(Qt::Key_Return);
@@ -631,8 +632,8 @@ TEST(FFTabButton, TabReachesItAndEnterChoosesIt)
     QWidget window;
     FFTabController controller(2);
     int tapped = -1;
-    auto *bar = new FFButtonTabBar("tabs", { "Tunai", "Non Tunai" }, &controller, {},
-        [&](int tab) { tapped = tab; }, &window);
+    auto *bar = new FFButtonTabBar(
+        "tabs", { "Tunai", "Non Tunai" }, &controller, {}, [&](int tab) { tapped = tab; }, &window);
     window.show();
     auto *second = bar->findChild<QWidget *>("tab1");
     ASSERT_NE(second, nullptr);

@@ -62,7 +62,8 @@ struct Awaiting {
 
 QCoro::Task<> awaitDialog(QWidget *context, Awaiting &seen, bool dismissible = true)
 {
-    const int result = co_await showFFDialog(context, twoFieldDialog(), QSize(300, 200), dismissible);
+    const int result
+        = co_await showFFDialog(context, twoFieldDialog(), QSize(300, 200), dismissible);
     seen.result = result;
     ++seen.resumed;
 }
@@ -87,7 +88,8 @@ TEST_P(DialogClosedBy, ResumesTheAwaitingCodeExactlyOnce)
     ASSERT_NE(openDialog(w.window.get()), nullptr);
 
     GetParam().close(w);
-    ASSERT_TRUE(spinUntil([&] { return seen.resumed > 0; }, 2000)) << "the awaiting code never resumed";
+    ASSERT_TRUE(spinUntil([&] { return seen.resumed > 0; }, 2000))
+        << "the awaiting code never resumed";
     spinUntil([] { return false; }, 50);
     EXPECT_EQ(seen.resumed, 1);
     EXPECT_EQ(seen.result, -1);
@@ -97,10 +99,10 @@ TEST_P(DialogClosedBy, ResumesTheAwaitingCodeExactlyOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(FFDialog, DialogClosedBy,
-    ::testing::Values(
-        CloseWay { "ItsOwnButton", [](Window &w) { click(w.child("done")); } },
+    ::testing::Values(CloseWay { "ItsOwnButton", [](Window &w) { click(w.child("done")); } },
         CloseWay { "Esc", [](Window &) { pressKeyOnFocus(Qt::Key_Escape); } },
-        CloseWay { "AClickOutside", [](Window &w) { click(openDialog(w.window.get()), QPoint(5, 5)); } },
+        CloseWay {
+            "AClickOutside", [](Window &w) { click(openDialog(w.window.get()), QPoint(5, 5)); } },
         // A notification bar at the bottom offers nothing to click.
         CloseWay { "AClickOnANotificationBar",
             [](Window &w) {
@@ -109,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(FFDialog, DialogClosedBy,
                 ASSERT_NE(bar, nullptr);
                 clickWindowAt(w.window.get(), bar->geometry().center());
             } },
-        CloseWay { "ItsContentGoingAway", [](Window &w) { deliver([&] { delete w.child("done")->parentWidget(); }); } },
+        CloseWay { "ItsContentGoingAway",
+            [](Window &w) { deliver([&] { delete w.child("done")->parentWidget(); }); } },
         CloseWay { "ItsWindowGoingAway", [](Window &w) { deliver([&] { w.window.reset(); }); } }),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -161,7 +164,8 @@ TEST(FFDialog, TabCyclesInsideTheDialogAndTheFocusComesBackAfterwards)
         QWidget *focus = QApplication::focusWidget();
         visited << (focus ? focus->objectName() : QStringLiteral("none"));
     }
-    EXPECT_EQ(visited, QStringList({ "second", "done", "first", "second", "done", "first", "second" }));
+    EXPECT_EQ(
+        visited, QStringList({ "second", "done", "first", "second", "done", "first", "second" }));
     pressKeyOnFocus(Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "first");
 
@@ -217,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(FFAlertDialog, AlertAnsweredBy,
     ::testing::Values(
         AlertAnswer { "ClickOnYa", [](Window &w) { click(w.child("alertButton1")); }, 1 },
         AlertAnswer { "ClickOnBatal", [](Window &w) { click(w.child("alertButton0")); }, 0 },
-        AlertAnswer { "EnterOnTheFocusedFirstButton", [](Window &) { pressKeyOnFocus(Qt::Key_Return); }, 0 },
+        AlertAnswer {
+            "EnterOnTheFocusedFirstButton", [](Window &) { pressKeyOnFocus(Qt::Key_Return); }, 0 },
         AlertAnswer { "TabThenSpaceOnYa",
             [](Window &) {
                 pressKeyOnFocus(Qt::Key_Tab);

@@ -136,7 +136,9 @@ TEST_F(Inventory, AnotherOutletShowsItsStockAndLeavesTheTillsOutlet)
     serve({ stockRow("EST-001", 3), stockRow("EST-002", 4) });
     auto *outlets = page->findChild<FFDropDown *>("outletDropDown");
     deliver([&] { outlets->controller()->setValue(QStringLiteral("1")); });
-    ASSERT_TRUE(spinUntil([&] { return shownSkus(page) == QStringList({ "EST-001", "EST-002" }); }));
+    ASSERT_TRUE(spinUntil([&] {
+        return shownSkus(page) == QStringList({ "EST-001", "EST-002" });
+    }));
     ASSERT_EQ(server.requests.size(), 2);
     EXPECT_EQ(QUrl::fromPercentEncoding(server.requests[1].target),
         "/items/Stocks?fields=*.*&filter[outlet][_eq]=1&filter[deleted][_eq]=false&limit=-1");
@@ -147,7 +149,8 @@ TEST_F(Inventory, AnotherOutletShowsItsStockAndLeavesTheTillsOutlet)
 Json twoOutlets()
 {
     return { { "data",
-        Json::array({ { { "id", 1 }, { "name", "Outlet Pusat" } }, { { "id", 2 }, { "name", "Outlet Cabang" } } }) } };
+        Json::array({ { { "id", 1 }, { "name", "Outlet Pusat" } },
+            { { "id", 2 }, { "name", "Outlet Cabang" } } }) } };
 }
 
 TEST_F(Inventory, WithoutOutletsItAsksForThemFirstAndListsThem)
@@ -187,7 +190,8 @@ TEST_F(Inventory, OutletsThatCannotBeLoadedSaySoAndTheStockStillShows)
         auto *page = new InventoryWidget(&host);
         host.layout()->addWidget(page);
         host.show();
-        ASSERT_TRUE(spinUntil([&] { return page->model().stocksResponse && page->rows()->rowCount() > 0; }));
+        ASSERT_TRUE(spinUntil(
+            [&] { return page->model().stocksResponse && page->rows()->rowCount() > 0; }));
         QLabel *bar = host.findChild<QLabel *>("snackBar");
         ASSERT_TRUE(bar) << failure.body.toStdString();
         EXPECT_EQ(bar->text(), "Gagal mendapatkan data");
@@ -253,14 +257,14 @@ TEST_F(Inventory, PicturesThatCannotLoadAndMissingOnesShowTheErrorImage)
     InventoryWidget *page = openLoaded();
     const QModelIndex missing = page->rows()->index(0);
     const QModelIndex broken = page->rows()->index(1);
-    EXPECT_EQ(broken.data(StockListModel::ImageUrlRole).toString(), server.baseUrl() + "/assets/f-404");
+    EXPECT_EQ(
+        broken.data(StockListModel::ImageUrlRole).toString(), server.baseUrl() + "/assets/f-404");
     const QImage error = ItemImages::errorImage().toImage();
     EXPECT_EQ(missing.data(Qt::DecorationRole).value<QPixmap>().toImage(), error);
     // The server answers JSON, not a picture.
     page->stockList()->viewport()->update();
-    EXPECT_TRUE(spinUntil([&] {
-        return broken.data(Qt::DecorationRole).value<QPixmap>().toImage() == error;
-    }));
+    EXPECT_TRUE(spinUntil(
+        [&] { return broken.data(Qt::DecorationRole).value<QPixmap>().toImage() == error; }));
 }
 
 TEST_F(Inventory, AFailedLoadSaysSoAndKeepsTheRows)
@@ -269,7 +273,8 @@ TEST_F(Inventory, AFailedLoadSaysSoAndKeepsTheRows)
     serve({}, 500);
     InventoryWidget *page = openLoaded();
     QLabel *bar = nullptr;
-    ASSERT_TRUE(spinUntil([&] { return (bar = window.findChild<QLabel *>("snackBar")) != nullptr; }));
+    ASSERT_TRUE(
+        spinUntil([&] { return (bar = window.findChild<QLabel *>("snackBar")) != nullptr; }));
     EXPECT_EQ(bar->text(), "Gagal mendapatkan data");
     EXPECT_EQ(bar->palette().color(QPalette::Window), QColor(0xFFFF5963));
     EXPECT_EQ(page->model().stocksResponse->statusCode, 500);

@@ -423,7 +423,8 @@ TEST_P(DiscountChoices, StoresTheDiscountAndCloses)
     auto *dialog = openListed();
     const int row = rowNamed(dialog, c.discount);
     ASSERT_GE(row, 0);
-    test_support::click(dialog->findChild<QWidget *>(QStringLiteral("chooseDiscountButton%1").arg(row)));
+    test_support::click(
+        dialog->findChild<QWidget *>(QStringLiteral("chooseDiscountButton%1").arg(row)));
     ASSERT_TRUE(spinUntil([&] { return !dialogOpen(); }));
 
     EXPECT_EQ(state().cartDiscount(), c.cartDiscount);
@@ -453,7 +454,8 @@ TEST_F(DiscountDialog, TheKeyboardMovesWithDownAndChoosesWithEnter)
         QWidget *focus = QApplication::focusWidget();
         return focus ? focus->objectName() : QString();
     };
-    ASSERT_TRUE(spinUntil([&] { return focusName() == "chooseDiscountButton0"; }, 2000)) << focusName().toStdString();
+    ASSERT_TRUE(spinUntil([&] { return focusName() == "chooseDiscountButton0"; }, 2000))
+        << focusName().toStdString();
     pressKeyOnFocus(Qt::Key_Down);
     pressKeyOnFocus(Qt::Key_Down);
     pressKeyOnFocus(Qt::Key_Up);

@@ -31,7 +31,8 @@ using Closed = std::shared_ptr<bool>;
 
 QCoro::Task<> openPayment(QWidget *window, Closed closed)
 {
-    const QSize size(window->width() * ModalPaymentWidget::kWidthPercent / 100, ModalPaymentWidget::kHeight);
+    const QSize size(
+        window->width() * ModalPaymentWidget::kWidthPercent / 100, ModalPaymentWidget::kHeight);
     co_await showFFDialog(window, new ModalPaymentWidget, size);
     *closed = true;
 }
@@ -50,7 +51,8 @@ protected:
         FFTheme::setThemeMode(ThemeMode::Light);
         backOfficeSettings().baseUrl = server.baseUrl();
         backOfficeSettings().stockFlowId = QStringLiteral("stock-flow");
-        server.reply = { 200, "application/json", R"({"data":{"id":"o-1","order_number":"DEMO/TRX-1"}})" };
+        server.reply
+            = { 200, "application/json", R"({"data":{"id":"o-1","order_number":"DEMO/TRX-1"}})" };
         window = std::make_unique<QWidget>();
         window->resize(1280, 800);
         behind = new QLineEdit(window.get());
@@ -112,16 +114,18 @@ protected:
     void TearDown() override
     {
         DialogTest::TearDown();
-        FFDebouncer::instance().cancel({ ModalPaymentModel::kCashTag, ModalPaymentModel::kOrderNoteTag,
-            ModalPaymentModel::kOrderNote2Tag, ModalPaymentModel::kPaymentNoteTag });
+        FFDebouncer::instance().cancel(
+            { ModalPaymentModel::kCashTag, ModalPaymentModel::kOrderNoteTag,
+                ModalPaymentModel::kOrderNote2Tag, ModalPaymentModel::kPaymentNoteTag });
     }
 
     // Opens the dialog and waits for its opening step.
     void open()
     {
         openPayment(window.get(), closed);
-        ASSERT_TRUE(spinUntil([&] { return cashField() && cashField()->text() == QLatin1String("123500"); }))
-            << "the opening step did not run";
+        ASSERT_TRUE(spinUntil([&] {
+            return cashField() && cashField()->text() == QLatin1String("123500");
+        })) << "the opening step did not run";
     }
     QLineEdit *cashField() const { return named<QLineEdit>(QStringLiteral("cashAmountField")); }
     FFButtonWidget *button(const QString &name) const { return named<FFButtonWidget>(name); }
@@ -167,7 +171,8 @@ TEST_F(PaymentDialog, OpensOnCashWithTheTotalHandedOverAndEmptyNotes)
     QStringList quick;
     for (int i = 0; i < 6; ++i)
         quick << button(QStringLiteral("quickAmount%1").arg(i))->text();
-    EXPECT_EQ(quick, QStringList({ "Uang Pas", "50.000", "100.000", "200.000", "300.000", "500.000" }));
+    EXPECT_EQ(
+        quick, QStringList({ "Uang Pas", "50.000", "100.000", "200.000", "300.000", "500.000" }));
 }
 
 struct Quick {
@@ -196,7 +201,8 @@ TEST_P(QuickAmount, SetsTheCashAndTheChangeWithoutADebounce)
     EXPECT_EQ(cashField()->cursorPosition(), cashField()->text().size());
     EXPECT_EQ(change(), GetParam().changeShown);
     EXPECT_FALSE(FFDebouncer::instance().isWaiting(ModalPaymentModel::kCashTag)) << "no typed edit";
-    EXPECT_TRUE(button(QStringLiteral("payNowButton"))->isEnabled()) << "cash short of the total is accepted";
+    EXPECT_TRUE(button(QStringLiteral("payNowButton"))->isEnabled())
+        << "cash short of the total is accepted";
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, QuickAmount,
@@ -209,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(Buttons, QuickAmount,
 TEST_F(PaymentDialog, ATypedAmountCountsAfterItsDebounceWhenItIsAWholeNumber)
 {
     open();
-    typeAndWait(QStringLiteral("cashAmountField"), QStringLiteral("150000"), ModalPaymentModel::kCashTag);
+    typeAndWait(
+        QStringLiteral("cashAmountField"), QStringLiteral("150000"), ModalPaymentModel::kCashTag);
     EXPECT_EQ(state().cartPaymentAmount(), 150000);
     EXPECT_EQ(state().cartChange(), 26500);
     EXPECT_EQ(change(), "Kembalian: Rp 26.500");
@@ -227,7 +234,8 @@ TEST(CashAmount, IsAWholeDecimalNumberOptionallySigned)
     EXPECT_EQ(parseCashAmount(" 150000 "), 150000);
     EXPECT_EQ(parseCashAmount("-5"), -5);
     EXPECT_EQ(parseCashAmount("+7"), 7);
-    for (const QString text : { "", " ", "150.000", "150,000", "1e5", "12a", "99999999999999999999" })
+    for (const QString text :
+        { "", " ", "150.000", "150,000", "1e5", "12a", "99999999999999999999" })
         EXPECT_FALSE(parseCashAmount(text).has_value()) << text.toStdString();
 }
 
@@ -245,7 +253,8 @@ TEST_F(PaymentDialog, TabsAndChannelsChooseThePaymentChannel)
     EXPECT_EQ(state().paymentChannel(), "QRIS");
     EXPECT_TRUE(inverted(QStringLiteral("channelButton3")));
     EXPECT_FALSE(inverted(QStringLiteral("channelButton0")));
-    for (const auto &[name, channel] : { std::pair { "channelButton1", "Credit-Card" }, { "channelButton2", "Transfer-Bank" } }) {
+    for (const auto &[name, channel] :
+        { std::pair { "channelButton1", "Credit-Card" }, { "channelButton2", "Transfer-Bank" } }) {
         press(QString::fromLatin1(name));
         EXPECT_EQ(state().paymentChannel(), channel);
     }
@@ -260,12 +269,15 @@ TEST_F(PaymentDialog, TabsAndChannelsChooseThePaymentChannel)
 TEST_F(PaymentDialog, BothOrderNoteFieldsWriteTheOrderNote)
 {
     open();
-    typeAndWait(QStringLiteral("orderNoteField"), QStringLiteral("tanpa gula"), ModalPaymentModel::kOrderNoteTag);
+    typeAndWait(QStringLiteral("orderNoteField"), QStringLiteral("tanpa gula"),
+        ModalPaymentModel::kOrderNoteTag);
     EXPECT_EQ(state().orderNote(), "tanpa gula");
     press(QStringLiteral("tab1"));
-    typeAndWait(QStringLiteral("orderNote2Field"), QStringLiteral("dibungkus"), ModalPaymentModel::kOrderNote2Tag);
+    typeAndWait(QStringLiteral("orderNote2Field"), QStringLiteral("dibungkus"),
+        ModalPaymentModel::kOrderNote2Tag);
     EXPECT_EQ(state().orderNote(), "dibungkus");
-    typeAndWait(QStringLiteral("paymentNoteField"), QStringLiteral("BCA 1234"), ModalPaymentModel::kPaymentNoteTag);
+    typeAndWait(QStringLiteral("paymentNoteField"), QStringLiteral("BCA 1234"),
+        ModalPaymentModel::kPaymentNoteTag);
     EXPECT_EQ(state().paymentNote(), "BCA 1234");
     EXPECT_EQ(state().orderNote(), "dibungkus");
 }
@@ -277,13 +289,15 @@ TEST_F(PaymentDialog, TabReachesEveryControlOfEitherTabAndEnterPresses)
         QStringList seen;
         for (int i = 0; i < steps; ++i) {
             pressKeyOnFocus(Qt::Key_Tab);
-            seen << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            seen << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                 : QString());
         }
         return seen;
     };
     EXPECT_EQ(walk(11),
-        QStringList({ "quickAmount0", "quickAmount1", "quickAmount2", "quickAmount3", "quickAmount4",
-            "quickAmount5", "orderNoteField", "payNowButton", "tab0", "tab1", "cashAmountField" }));
+        QStringList({ "quickAmount0", "quickAmount1", "quickAmount2", "quickAmount3",
+            "quickAmount4", "quickAmount5", "orderNoteField", "payNowButton", "tab0", "tab1",
+            "cashAmountField" }));
     pressKeyOnFocus(Qt::Key_Tab);
     pressKeyOnFocus(Qt::Key_Return); // "Uang Pas"
     EXPECT_EQ(state().cartPaymentAmount(), 123500);
@@ -295,15 +309,16 @@ TEST_F(PaymentDialog, TabReachesEveryControlOfEitherTabAndEnterPresses)
     pressKeyOnFocus(Qt::Key_Return);
     EXPECT_EQ(state().paymentChannel(), "Debit-Card");
     EXPECT_EQ(walk(8),
-        QStringList({ "channelButton0", "channelButton1", "channelButton2", "channelButton3", "paymentNoteField",
-            "orderNote2Field", "payNowButton2", "tab0" }));
+        QStringList({ "channelButton0", "channelButton1", "channelButton2", "channelButton3",
+            "paymentNoteField", "orderNote2Field", "payNowButton2", "tab0" }));
 }
 
 TEST_F(PaymentDialog, ANegativeTotalCannotBePaidAndSaysWhy)
 {
     FFAppState::instance().setCartTotal(-3000);
     openPayment(window.get(), closed);
-    ASSERT_TRUE(spinUntil([&] { return cashField() && cashField()->text() == QLatin1String("-3000"); }));
+    ASSERT_TRUE(
+        spinUntil([&] { return cashField() && cashField()->text() == QLatin1String("-3000"); }));
     for (const QString suffix : { "", "2" }) {
         EXPECT_FALSE(button(QStringLiteral("payNowButton") + suffix)->isEnabled());
         EXPECT_EQ(named<QLabel>(QStringLiteral("payBlockedReason") + suffix)->text(),
@@ -353,7 +368,8 @@ TEST_F(PaymentDialog, WhileAPaymentIsSentNeitherEscNorAClickOutsideClosesIt)
     ASSERT_TRUE(spinUntil([&] { return !pay->isBusy(); }, 10000));
     ApiManager::instance().setTimeLimitMs(timeLimit);
     EXPECT_EQ(shownMessage(), "Order Gagal");
-    EXPECT_EQ(named<QLabel>(QStringLiteral("snackBar"))->palette().color(QPalette::Window), QColor(0xFFFF5963));
+    EXPECT_EQ(named<QLabel>(QStringLiteral("snackBar"))->palette().color(QPalette::Window),
+        QColor(0xFFFF5963));
     EXPECT_FALSE(*closed) << "the dialog stays open with its values";
     EXPECT_EQ(state().cartPaymentAmount(), 200000);
     EXPECT_EQ(cashField()->text(), "200000");
@@ -375,11 +391,20 @@ QString shown(QWidget *window, const char *value)
 TEST_F(SuccessDialog, ShowsEveryValueInPlainText)
 {
     const Json order = {
-        { "order_number", "DEMO/TRX-050324/Q7K2Z" }, { "order_time", "05 Mar 2024 14:07" },
-        { "customer_name", "<b>Budi</b>" }, { "user", { { "first_name", "Kasir" } } },
-        { "outlet", { { "name", "Outlet Pusat" } } }, { "status", "pending" }, { "original_subtotal", 150000 },
-        { "discount_amount", 10 }, { "service_charge", 6750 }, { "tax", 15592 }, { "total", 157342 },
-        { "payment_channel", "Debit-Card" }, { "cash_collected", 160000 }, { "change", nullptr },
+        { "order_number", "DEMO/TRX-050324/Q7K2Z" },
+        { "order_time", "05 Mar 2024 14:07" },
+        { "customer_name", "<b>Budi</b>" },
+        { "user", { { "first_name", "Kasir" } } },
+        { "outlet", { { "name", "Outlet Pusat" } } },
+        { "status", "pending" },
+        { "original_subtotal", 150000 },
+        { "discount_amount", 10 },
+        { "service_charge", 6750 },
+        { "tax", 15592 },
+        { "total", 157342 },
+        { "payment_channel", "Debit-Card" },
+        { "cash_collected", 160000 },
+        { "change", nullptr },
     };
     openSuccess(window.get(), order, closed);
     ASSERT_TRUE(spinUntil([&] { return named(QStringLiteral("checkoutSuccess")) != nullptr; }));
@@ -428,12 +453,15 @@ TEST_F(SuccessDialog, OnlyKembaliKePosClosesItAndTheKeyboardGoesBack)
     EXPECT_EQ(shown(window.get(), "value_order_number"), "X");
 
     // By keyboard: Tab to "Kembali ke POS", Enter.
-    for (int i = 0; i < 4 && QApplication::focusWidget()->objectName() != QLatin1String("backToPosButton"); ++i)
+    for (int i = 0;
+         i < 4 && QApplication::focusWidget()->objectName() != QLatin1String("backToPosButton");
+         ++i)
         pressKeyOnFocus(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget()->objectName(), "backToPosButton");
     pressKeyOnFocus(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return *closed; }));
-    EXPECT_TRUE(spinUntil([&] { return behind->hasFocus(); }, 1000)) << "the keyboard is back where it was";
+    EXPECT_TRUE(spinUntil([&] { return behind->hasFocus(); }, 1000))
+        << "the keyboard is back where it was";
 }
 
 TEST_F(SuccessDialog, CetakNotaTellsTheCashierWhyNothingPrinted)
@@ -441,8 +469,10 @@ TEST_F(SuccessDialog, CetakNotaTellsTheCashierWhyNothingPrinted)
     openSuccess(window.get(), Json { { "order_number", "X" } }, closed);
     ASSERT_TRUE(spinUntil([&] { return named(QStringLiteral("checkoutSuccess")) != nullptr; }));
     click(named(QStringLiteral("printReceiptButton")));
-    ASSERT_TRUE(spinUntil([&] { return !named<FFButtonWidget>(QStringLiteral("printReceiptButton"))->isBusy(); }));
-    const PrintReport report = run(sendPrinter(FFAppState::instance().printerSetName(), Json::object()));
+    ASSERT_TRUE(spinUntil(
+        [&] { return !named<FFButtonWidget>(QStringLiteral("printReceiptButton"))->isBusy(); }));
+    const PrintReport report
+        = run(sendPrinter(FFAppState::instance().printerSetName(), Json::object()));
     EXPECT_EQ(shownMessage(), report.failure.value_or(QString()));
     EXPECT_FALSE(*closed);
 }

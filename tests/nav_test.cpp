@@ -12,11 +12,11 @@ namespace {
 
 FFPage labelPage(const char *type)
 {
-    return FFPage{ type, [type] {
-                      auto *label = new QLabel(QString::fromLatin1(type));
-                      label->setObjectName(QString::fromLatin1(type));
-                      return label;
-                  } };
+    return FFPage { type, [type] {
+                       auto *label = new QLabel(QString::fromLatin1(type));
+                       label->setObjectName(QString::fromLatin1(type));
+                       return label;
+                   } };
 }
 
 std::function<FFPage(const FFParameters &)> fixed(const char *type)
@@ -38,8 +38,8 @@ QList<FFRoute> routes(AppStateNotifier &notifier)
     };
 }
 
-const ZentilDesktopAuthUser signedIn{ .loggedIn = true };
-const ZentilDesktopAuthUser signedOut{ .loggedIn = false };
+const ZentilDesktopAuthUser signedIn { .loggedIn = true };
+const ZentilDesktopAuthUser signedOut { .loggedIn = false };
 
 class RouterTest : public ::testing::Test {
 protected:
@@ -56,7 +56,7 @@ protected:
     }
 
     AppStateNotifier notifier;
-    FFRouter router{ notifier, routes(notifier) };
+    FFRouter router { notifier, routes(notifier) };
 };
 
 TEST_F(RouterTest, EveryRouteShowsOnlyTheIndicatorUntilTheSplashEnds)
@@ -212,7 +212,7 @@ TEST(AppStateNotifierTest, EveryUpdateWithoutUidNotifiesAndTheFirstUserIsKept)
     EXPECT_FALSE(notifier.initialUser->loggedIn);
     EXPECT_TRUE(notifier.user->loggedIn);
 
-    const ZentilDesktopAuthUser a{ .loggedIn = true, .uid = QStringLiteral("a") };
+    const ZentilDesktopAuthUser a { .loggedIn = true, .uid = QStringLiteral("a") };
     notifier.update(a);
     notifier.update(a);
     EXPECT_EQ(notified, 4) << "the same uid is no change";

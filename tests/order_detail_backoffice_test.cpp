@@ -74,8 +74,8 @@ protected:
 
     ItemsStruct item(const QString &sku) const
     {
-        const auto found = std::find_if(
-            catalogue.begin(), catalogue.end(), [&](const ItemsStruct &i) { return i.sku() == sku; });
+        const auto found = std::find_if(catalogue.begin(), catalogue.end(),
+            [&](const ItemsStruct &i) { return i.sku() == sku; });
         EXPECT_NE(found, catalogue.end()) << sku.toStdString();
         return found == catalogue.end() ? ItemsStruct() : *found;
     }
@@ -83,12 +83,16 @@ protected:
     // The stock of an item at the demo outlet, read as the admin.
     qint64 stock(const QString &sku) const
     {
-        const QString query = "/items/Stocks?fields=stock&filter[outlet][_eq]=" + encodeUriComponent(outlet())
-            + "&filter[items][_eq]=" + encodeUriComponent(item(sku).id()) + "&filter[deleted][_eq]=false";
-        const auto reply = run(ApiManager::instance().makeApiCall(infoText(info, "base_url") + query, "AdminStock",
-            ApiCallType::GET, { { "Authorization", "Bearer " + adminToken } }, {}));
+        const QString query = "/items/Stocks?fields=stock&filter[outlet][_eq]="
+            + encodeUriComponent(outlet()) + "&filter[items][_eq]="
+            + encodeUriComponent(item(sku).id()) + "&filter[deleted][_eq]=false";
+        const auto reply = run(
+            ApiManager::instance().makeApiCall(infoText(info, "base_url") + query, "AdminStock",
+                ApiCallType::GET, { { "Authorization", "Bearer " + adminToken } }, {}));
         const QList<Json> rows = dataRows(reply);
-        return rows.size() == 1 && rows[0]["stock"].is_number_integer() ? rows[0]["stock"].get<qint64>() : -1;
+        return rows.size() == 1 && rows[0]["stock"].is_number_integer()
+            ? rows[0]["stock"].get<qint64>()
+            : -1;
     }
 
     // A sale of these lines paid in cash with 5000 change, through the till's checkout.
@@ -112,15 +116,18 @@ protected:
         in.paymentChannel = QStringLiteral("Cash");
         in.paymentNote = QStringLiteral("uang pas kurang");
         FFAppState state;
-        return run(checkout(state, { in, generateOrderItems(in.outletActive, in.companyId, lines) }, token));
+        return run(checkout(
+            state, { in, generateOrderItems(in.outletActive, in.companyId, lines) }, token));
     }
 
     QPointer<ModalOrderDetailWidget> openDetail(const QString &id)
     {
         showOrderDetail(&window, id);
         QPointer<ModalOrderDetailWidget> shown;
-        EXPECT_TRUE(spinUntil([&] { return (shown = window.findChild<ModalOrderDetailWidget *>()) != nullptr; }));
-        EXPECT_TRUE(spinUntil([&] { return !shown || shown->model().orderDetailResponse.has_value(); }, 10000));
+        EXPECT_TRUE(spinUntil(
+            [&] { return (shown = window.findChild<ModalOrderDetailWidget *>()) != nullptr; }));
+        EXPECT_TRUE(spinUntil(
+            [&] { return !shown || shown->model().orderDetailResponse.has_value(); }, 10000));
         return shown;
     }
 
@@ -138,8 +145,8 @@ protected:
             QWidget *line = in->findChild<QWidget *>(QStringLiteral("orderLine%1").arg(n));
             if (!line)
                 break;
-            shown << QStringList { text(line, "lineProduct"), text(line, "lineSubtotal"), text(line, "lineVariant"),
-                         text(line, "linePrice") }
+            shown << QStringList { text(line, "lineProduct"), text(line, "lineSubtotal"),
+                text(line, "lineVariant"), text(line, "linePrice") }
                          .join(" | ");
         }
         shown.sort();
@@ -179,16 +186,18 @@ TEST_F(OrderDetailBackOffice, AnOrderWithAndWithoutVariants)
     ASSERT_FALSE(coffee.variant().name().isEmpty());
     const auto rp = [](qint64 amount) { return formatNumber(amount, QStringLiteral("Rp")); };
     EXPECT_EQ(lines(shown),
-        QStringList({ "Air Mineral 600ml | " + rp(water.price()) + " |  | " + rp(water.price()) + " x 1",
-            "Kopi Susu | " + rp(coffee.price() * 2) + " | " + coffee.variant().name() + " | " + rp(coffee.price())
-                + " x 2" }));
+        QStringList(
+            { "Air Mineral 600ml | " + rp(water.price()) + " |  | " + rp(water.price()) + " x 1",
+                "Kopi Susu | " + rp(coffee.price() * 2) + " | " + coffee.variant().name() + " | "
+                    + rp(coffee.price()) + " x 2" }));
 }
 
 TEST_F(OrderDetailBackOffice, PrintNotaReprintsTheReceiptToTheFilePrinter)
 {
     QTemporaryDir receipts;
     std::vector<std::unique_ptr<PrinterConnection>> connections;
-    connections.push_back(std::make_unique<FilePrinterConnection>(receipts.filePath("nota").toStdString()));
+    connections.push_back(
+        std::make_unique<FilePrinterConnection>(receipts.filePath("nota").toStdString()));
     replacePrinterHub(std::make_unique<PrinterHub>(std::move(connections)));
     const QString keptPrinter = FFAppState::instance().printerSetName();
     FFAppState::instance().setPrinterSetName(QStringLiteral("Printer file"));
@@ -202,18 +211,22 @@ TEST_F(OrderDetailBackOffice, PrintNotaReprintsTheReceiptToTheFilePrinter)
     click(shown->findChild<FFButtonWidget *>("printReceiptButton"));
     QDir folder(receipts.filePath("nota"));
     ASSERT_TRUE(spinUntil([&] { return folder.entryList(QDir::Files).size() == 1; }, 10000));
-    EXPECT_TRUE(spinUntil([&] { return !shown->findChild<FFButtonWidget *>("printReceiptButton")->isBusy(); }));
+    EXPECT_TRUE(spinUntil(
+        [&] { return !shown->findChild<FFButtonWidget *>("printReceiptButton")->isBusy(); }));
     QFile file(folder.filePath(folder.entryList(QDir::Files).first()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray printed = file.readAll();
     EXPECT_EQ(printed, buildReceipt(&*order).bytes);
     const QStringList paper = previewText(previewLines(printed)).split(QLatin1Char('\n'));
     const auto has = [&](const QString &line) {
-        return std::any_of(paper.begin(), paper.end(), [&](const QString &p) { return p.trimmed() == line; });
+        return std::any_of(
+            paper.begin(), paper.end(), [&](const QString &p) { return p.trimmed() == line; });
     };
-    for (const QString &line : { QStringLiteral("Toko Demo Zentil"), sale.orderNumber, QStringLiteral("Es Teh"),
-             item("EST-003").variant().name(), QStringLiteral("Roti Bakar"), QStringLiteral("15000 x 2            30000") })
-        EXPECT_TRUE(has(line)) << line.toStdString() << " not on\n" << paper.join('\n').toStdString();
+    for (const QString &line : { QStringLiteral("Toko Demo Zentil"), sale.orderNumber,
+             QStringLiteral("Es Teh"), item("EST-003").variant().name(),
+             QStringLiteral("Roti Bakar"), QStringLiteral("15000 x 2            30000") })
+        EXPECT_TRUE(has(line)) << line.toStdString() << " not on\n"
+                               << paper.join('\n').toStdString();
     EXPECT_EQ(shownMessage(), "");
 
     FFAppState::instance().setPrinterSetName(keptPrinter);
@@ -244,18 +257,22 @@ TEST_F(OrderDetailBackOffice, ACancelFromTransactionsGivesTheStockBackOnce)
             ? page->rows()->index(0).data(OrderListModel::cellRole(3)).toString()
             : QString();
     };
-    ASSERT_TRUE(spinUntil([&] { return rowLabel() == "Belum lunas"; }, 10000)) << rowLabel().toStdString();
+    ASSERT_TRUE(spinUntil([&] { return rowLabel() == "Belum lunas"; }, 10000))
+        << rowLabel().toStdString();
 
     // The row opens the order; "Batalkan", then "Ya".
-    click(page->orderList()->viewport(), page->orderList()->visualRect(page->rows()->index(0)).center());
+    click(page->orderList()->viewport(),
+        page->orderList()->visualRect(page->rows()->index(0)).center());
     QPointer<ModalOrderDetailWidget> shown;
-    ASSERT_TRUE(spinUntil([&] { return (shown = window.findChild<ModalOrderDetailWidget *>()) != nullptr; }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return (shown = window.findChild<ModalOrderDetailWidget *>()) != nullptr; }));
     ASSERT_TRUE(spinUntil([&] { return text(shown, "orderNumber") == sale.orderNumber; }, 10000));
     auto *cancel = shown->findChild<FFButtonWidget *>("cancelOrderButton");
     ASSERT_TRUE(spinUntil([&] { return cancel->isEnabled(); }));
     click(cancel);
     QWidget *alert = nullptr;
-    ASSERT_TRUE(spinUntil([&] { return (alert = window.findChild<QWidget *>("alertDialog")) != nullptr; }));
+    ASSERT_TRUE(
+        spinUntil([&] { return (alert = window.findChild<QWidget *>("alertDialog")) != nullptr; }));
     EXPECT_EQ(text(alert, "alertContent"), "Yakin membatalkan transaksi order?");
     click(alert->findChild<QWidget *>("alertButton1"));
     ASSERT_TRUE(spinUntil([&] { return text(shown, "status") == "cancel"; }, 10000));
@@ -274,12 +291,13 @@ TEST_F(OrderDetailBackOffice, ACancelFromTransactionsGivesTheStockBackOnce)
     // Closed, the row reads the new status.
     pressKeyOnFocus(Qt::Key_Escape);
     ASSERT_TRUE(spinUntil([&] { return !openDialog(&window); }));
-    EXPECT_TRUE(spinUntil([&] { return rowLabel() == "Dibatalkan"; }, 10000)) << rowLabel().toStdString();
+    EXPECT_TRUE(spinUntil([&] { return rowLabel() == "Dibatalkan"; }, 10000))
+        << rowLabel().toStdString();
 
     // The admin cancelling it again gives nothing back a second time.
     const auto again = run(ApiManager::instance().makeApiCall(
-        infoText(info, "base_url") + "/items/Orders/" + encodeUriComponent(*sale.orderId), "AdminCancel",
-        ApiCallType::PATCH, { { "Authorization", "Bearer " + adminToken } }, {},
+        infoText(info, "base_url") + "/items/Orders/" + encodeUriComponent(*sale.orderId),
+        "AdminCancel", ApiCallType::PATCH, { { "Authorization", "Bearer " + adminToken } }, {},
         compactJsonBody(Json { { "status", "cancel" } }), BodyType::JSON));
     EXPECT_TRUE(again.succeeded()) << again.statusCode;
     EXPECT_EQ(stock("EST-002"), teaBefore);
@@ -291,14 +309,15 @@ TEST_F(OrderDetailBackOffice, AnOrderWhoseStockWasNeverTakenGetsNothingBack)
 {
     // An order stored without the stock flow (a checkout that stopped there).
     const qint64 before = stock("MIE-001");
-    Json order { { "order_number", "NOSTOCK-1" }, { "outlet", outlet().toStdString() }, { "status", "pending" } };
+    Json order { { "order_number", "NOSTOCK-1" }, { "outlet", outlet().toStdString() },
+        { "status", "pending" } };
     const auto made = run(createOrderJsonCall.call(order, token));
     ASSERT_TRUE(made.succeeded());
     const std::optional<Json> madeId = made.get("$.data.id");
     ASSERT_TRUE(madeId);
     const QString id = jsonText(&*madeId);
-    const Json line { { "product", toUtf8(item("MIE-001").product().id()) }, { "outlet", outlet().toStdString() },
-        { "qty", 4 } };
+    const Json line { { "product", toUtf8(item("MIE-001").product().id()) },
+        { "outlet", outlet().toStdString() }, { "qty", 4 } };
     ASSERT_TRUE(run(updateFillOrderItemsCall.call(id, { line }, token)).succeeded());
     EXPECT_TRUE(run(cancelOrderCall.call(id, token)).succeeded());
     EXPECT_EQ(stock("MIE-001"), before);
@@ -313,7 +332,8 @@ TEST_F(OrderDetailBackOffice, ACancelFromSomeoneWhoMayNotGivesNothingBack)
     const auto refused = run(cancelOrderCall.call(*sale.orderId, QString()));
     EXPECT_EQ(refused.statusCode, 403);
     EXPECT_EQ(stock("ESJ-001"), before - 2);
-    const auto order = run(getOrderDetailCall.call(*sale.orderId, QString::fromLatin1(kOrderDetailFields), token));
+    const auto order = run(
+        getOrderDetailCall.call(*sale.orderId, QString::fromLatin1(kOrderDetailFields), token));
     EXPECT_EQ(order.get("$.data.status"), Json("pending"));
     // The cashier's cancel still gives it back.
     EXPECT_TRUE(run(cancelOrderCall.call(*sale.orderId, token)).succeeded());

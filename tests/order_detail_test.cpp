@@ -69,25 +69,21 @@ TEST(OrderDetailFacts, LabelsValuesAndMoneyForms)
         for (const OrderDetailFact &fact : group)
             labels.last() << fact.label;
     }
-    EXPECT_EQ(labels[0], QStringList({ "Tanggal transaksi", "Pelanggan", "Outlet", "Kasir", "Status" }));
+    EXPECT_EQ(
+        labels[0], QStringList({ "Tanggal transaksi", "Pelanggan", "Outlet", "Kasir", "Status" }));
     EXPECT_EQ(labels[1], QStringList({ "Subtotal", "Diskon", "Service charge", "Pajak", "Total" }));
-    EXPECT_EQ(labels[2], QStringList({ "Metode pembayaran", "Total pembayaran", "Kembalian", "Catatan pembayaran" }));
+    EXPECT_EQ(labels[2],
+        QStringList(
+            { "Metode pembayaran", "Total pembayaran", "Kembalian", "Catatan pembayaran" }));
 
     const QList<std::pair<const char *, const char *>> values {
-        { "orderTime", "01 Mei 2024 14:05" },
-        { "customerName", "Budi Santoso" },
-        { "outletName", "Kemang" },
-        { "cashierName", "Sari" },
+        { "orderTime", "01 Mei 2024 14:05" }, { "customerName", "Budi Santoso" },
+        { "outletName", "Kemang" }, { "cashierName", "Sari" },
         { "status", "pending" }, // the word itself, not the list's label
-        { "subtotal", "Rp43.000" },
-        { "discountAmount", "Rp2.000" },
-        { "serviceCharge", "Rp0" },
-        { "tax", "Rp4.730" },
-        { "total", "Rp47.730" },
-        { "paymentChannel", "QRIS" },
+        { "subtotal", "Rp43.000" }, { "discountAmount", "Rp2.000" }, { "serviceCharge", "Rp0" },
+        { "tax", "Rp4.730" }, { "total", "Rp47.730" }, { "paymentChannel", "QRIS" },
         { "cashCollected", "20000" }, // plain: neither "Rp" nor grouping
-        { "change", "Rp5.000" },
-        { "paymentNote", "" }, // null in the answer
+        { "change", "Rp5.000" }, { "paymentNote", "" }, // null in the answer
     };
     for (const auto &[name, value] : values)
         EXPECT_EQ(factValue(order, name), value) << name;
@@ -105,9 +101,11 @@ TEST(OrderDetailFacts, AbsentMembersReadAsZeroAndEmpty)
 
 TEST(OrderDetailLines, WithAndWithoutVariant)
 {
-    const QList<OrderDetailLine> lines = orderDetailLines(OrderDetailStruct::fromMap(sampleOrder()));
+    const QList<OrderDetailLine> lines
+        = orderDetailLines(OrderDetailStruct::fromMap(sampleOrder()));
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], (OrderDetailLine { "Kopi Susu Gula Aren", "Rp30.000", "", "Rp15.000 x 2" }));
+    EXPECT_EQ(
+        lines[0], (OrderDetailLine { "Kopi Susu Gula Aren", "Rp30.000", "", "Rp15.000 x 2" }));
     EXPECT_EQ(lines[1], (OrderDetailLine { "Croissant", "Rp13.000", "Hangat", "Rp13.000 x 1" }));
 }
 
@@ -119,7 +117,8 @@ public:
     PrinterListing listPrinters() override { return PrinterListing::found({ { kName, "test" } }); }
     PrintOutcome connect(const std::string &name) override
     {
-        return name == kName ? PrintOutcome::success() : PrintOutcome::failed(PrintFailure::NoSuchPrinter, name);
+        return name == kName ? PrintOutcome::success()
+                             : PrintOutcome::failed(PrintFailure::NoSuchPrinter, name);
     }
     PrintOutcome send(std::string_view bytes) override
     {
@@ -157,7 +156,8 @@ protected:
         backOfficeSettings().baseUrl = server.baseUrl();
         ApiManager::instance().setTimeLimitMs(10000);
         keptPrinter = FFAppState::instance().printerSetName();
-        FFAppState::instance().setOrderDetail(OrderDetailStruct::fromMap(sampleOrder("SHOWN-BEFORE")));
+        FFAppState::instance().setOrderDetail(
+            OrderDetailStruct::fromMap(sampleOrder("SHOWN-BEFORE")));
         window.resize(1280, 800);
         window.show();
     }
@@ -172,7 +172,10 @@ protected:
         spinUntil([&] { return !openDialog(&window); }, 2000);
     }
 
-    void serve(const Json &body, int status = 200) { server.reply = { status, "application/json", bodyOf(body) }; }
+    void serve(const Json &body, int status = 200)
+    {
+        server.reply = { status, "application/json", bodyOf(body) };
+    }
 
     // Opens the dialog for `id`; the pointer goes null when it closes.
     QPointer<ModalOrderDetailWidget> open(const QString &id = QStringLiteral("41"))
@@ -186,7 +189,8 @@ protected:
     QPointer<ModalOrderDetailWidget> openLoaded(const QString &id = QStringLiteral("41"))
     {
         QPointer<ModalOrderDetailWidget> shown = open(id);
-        EXPECT_TRUE(spinUntil([&] { return !shown || shown->model().orderDetailResponse.has_value(); }));
+        EXPECT_TRUE(
+            spinUntil([&] { return !shown || shown->model().orderDetailResponse.has_value(); }));
         return shown;
     }
 
@@ -341,7 +345,8 @@ TEST_F(OrderDetail, APrintFailureIsToldInARedBar)
     ASSERT_TRUE(spinUntil([&] { return !shownMessage().isEmpty(); }));
     EXPECT_EQ(shownMessage(), printFailureMessage(PrintFailure::NoPrinterChosen));
     auto *bar = window.findChild<QLabel *>(QStringLiteral("snackBar"));
-    EXPECT_TRUE(bar->styleSheet().contains(FFTheme::of(&window).error().name())) << bar->styleSheet().toStdString();
+    EXPECT_TRUE(bar->styleSheet().contains(FFTheme::of(&window).error().name()))
+        << bar->styleSheet().toStdString();
 }
 
 TEST_F(OrderDetail, TheKeyboardReachesTheHeaderButtons)
@@ -356,7 +361,8 @@ TEST_F(OrderDetail, TheKeyboardReachesTheHeaderButtons)
             reached << focused->objectName();
     }
     for (const char *name : { "previewReceiptButton", "printReceiptButton", "cancelOrderButton" })
-        EXPECT_TRUE(reached.contains(name)) << name << " not in " << reached.join(", ").toStdString();
+        EXPECT_TRUE(reached.contains(name))
+            << name << " not in " << reached.join(", ").toStdString();
     // Enter on "Batalkan" asks first.
     deliver([&] { button(shown, "cancelOrderButton")->setFocus(); });
     pressKeyOnFocus(Qt::Key_Return);
@@ -381,7 +387,8 @@ protected:
     void answerConfirmation(int index)
     {
         QWidget *alert = nullptr;
-        ASSERT_TRUE(spinUntil([&] { return (alert = window.findChild<QWidget *>("alertDialog")) != nullptr; }));
+        ASSERT_TRUE(spinUntil(
+            [&] { return (alert = window.findChild<QWidget *>("alertDialog")) != nullptr; }));
         EXPECT_EQ(text(alert, "alertTitle"), "Konfirmasi pembatalan");
         click(alert->findChild<QWidget *>(QStringLiteral("alertButton%1").arg(index)));
     }

@@ -78,7 +78,8 @@ protected:
     }
     bool waitForNamed(const QString &name)
     {
-        return spinUntil([&] { return named<QWidget>(name) && named<QWidget>(name)->isVisible(); }, 10000);
+        return spinUntil(
+            [&] { return named<QWidget>(name) && named<QWidget>(name)->isVisible(); }, 10000);
     }
     // Waits until the opening loads have filled the drop-downs.
     bool waitForLoads()
@@ -103,7 +104,8 @@ TEST_F(Pos, FirstSignInOnATillPicksTheOutletFirst)
     openPos(false);
     ASSERT_TRUE(waitForNamed("outletPicker"));
     ASSERT_TRUE(waitForNamed("chooseOutletButton0"));
-    EXPECT_TRUE(FFAppState::instance().orderTypeLists().isEmpty()) << "the loads wait for the outlet";
+    EXPECT_TRUE(FFAppState::instance().orderTypeLists().isEmpty())
+        << "the loads wait for the outlet";
 
     // A click outside does not close it.
     auto *barrier = named<QWidget>("modalBarrier");
@@ -118,7 +120,9 @@ TEST_F(Pos, FirstSignInOnATillPicksTheOutletFirst)
     ASSERT_TRUE(waitForLoads());
     EXPECT_EQ(named<FFButtonWidget>("outletButton")->text(), firstOutlet);
     EXPECT_TRUE(spinUntil([this] { return scanner()->hasFocus(); }))
-        << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        << "focus on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : "nothing");
 }
 
 TEST_F(Pos, TheOutletPickerTakesTheKeyboardAndGivesItBackToTheScanner)
@@ -127,11 +131,13 @@ TEST_F(Pos, TheOutletPickerTakesTheKeyboardAndGivesItBackToTheScanner)
     ASSERT_TRUE(waitForNamed("chooseOutletButton0"));
     ASSERT_TRUE(spinUntil([&] { return named<QWidget>("chooseOutletButton0")->hasFocus(); }));
     pressKeyOnFocus(Qt::Key_Escape);
-    EXPECT_TRUE(named<QWidget>("outletPicker")->isVisible()) << "the first choice cannot be dismissed";
+    EXPECT_TRUE(named<QWidget>("outletPicker")->isVisible())
+        << "the first choice cannot be dismissed";
     const bool second = named<QWidget>("outletRow1") != nullptr;
     if (second)
         pressKeyOnFocus(Qt::Key_Down);
-    const QString chosen = named<QWidget>(second ? "outletRow1" : "outletRow0")->findChild<QLabel *>()->text();
+    const QString chosen
+        = named<QWidget>(second ? "outletRow1" : "outletRow0")->findChild<QLabel *>()->text();
     pressKeyOnFocus(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([] { return !FFAppState::instance().outletActive().isEmpty(); }));
     EXPECT_EQ(FFAppState::instance().outletActiveName(), chosen);
@@ -344,7 +350,8 @@ TEST_F(Pos, OrderTypeChangeAsksThenEmptiesTheCartAndRepricesNewLines)
     auto *orderType = named<FFDropDown>("orderTypeDropDown");
     deliver([&] { orderType->controller()->setValue(QStringLiteral("3")); });
     ASSERT_TRUE(waitForNamed("alertDialog"));
-    EXPECT_EQ(named<QLabel>("alertContent")->text(), "Ganti tipe pesanan akan mengosongkan keranjang.");
+    EXPECT_EQ(
+        named<QLabel>("alertContent")->text(), "Ganti tipe pesanan akan mengosongkan keranjang.");
     EXPECT_EQ(cart().size(), 1) << "nothing changes before the answer";
     click("alertButton1");
     ASSERT_TRUE(spinUntil([&] { return cart().isEmpty(); }));
@@ -377,7 +384,9 @@ TEST_F(Pos, OrderTypeChangeOnAnEmptyCartAsksNothing)
 {
     openPos();
     ASSERT_TRUE(waitForLoads());
-    deliver([&] { named<FFDropDown>("orderTypeDropDown")->controller()->setValue(QStringLiteral("2")); });
+    deliver([&] {
+        named<FFDropDown>("orderTypeDropDown")->controller()->setValue(QStringLiteral("2"));
+    });
     EXPECT_TRUE(spinUntil([] { return FFAppState::instance().cartOrderType() == 2; }));
     EXPECT_EQ(named<QWidget>("alertDialog"), nullptr);
 }
@@ -405,7 +414,8 @@ TEST_P(PosDiscount, ChosenDiscountIsAppliedToTheCart)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PosDiscount,
-    ::testing::Values(DiscountCase { "Percentage", 0, "Rp3.000" }, DiscountCase { "Fixed", 1, "Rp5.000" },
+    ::testing::Values(DiscountCase { "Percentage", 0, "Rp3.000" },
+        DiscountCase { "Fixed", 1, "Rp5.000" },
         DiscountCase { "MisspeltPercentage", 2, "Rp4.500" }),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -471,7 +481,8 @@ TEST_F(Pos, SignOutClearsTheOutletSoTheNextSignInPicksAgain)
     FFAppState::instance().setSelectedCustomer(QStringLiteral("c1"));
     click("signOutButton");
     QWidget *confirm = nullptr;
-    ASSERT_TRUE(spinUntil([&] { return (confirm = app->findChild<QWidget *>("alertDialog")) != nullptr; }));
+    ASSERT_TRUE(
+        spinUntil([&] { return (confirm = app->findChild<QWidget *>("alertDialog")) != nullptr; }));
     EXPECT_EQ(confirm->findChild<QLabel *>("alertTitle")->text(), "Konfirmasi logout");
     EXPECT_EQ(confirm->findChild<QLabel *>("alertContent")->text(), "Yakin  ingin keluar akun?");
     test_support::click(confirm->findChild<QAbstractButton *>("alertButton1"));
@@ -512,7 +523,8 @@ TEST_F(Pos, PushingTransaksiAndComingBackKeepsTheSale)
     ASSERT_TRUE(waitForPage("posPage"));
     EXPECT_EQ(page(), before.data());
     EXPECT_TRUE(spinUntil([&] {
-        return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == QLatin1String("scannerField");
+        return QApplication::focusWidget()
+            && QApplication::focusWidget()->objectName() == QLatin1String("scannerField");
     })) << "the cursor is not back in the scanner field";
     EXPECT_EQ(cart().size(), 1);
     EXPECT_EQ(summary("subtotal"), "Rp22.000");
@@ -520,7 +532,8 @@ TEST_F(Pos, PushingTransaksiAndComingBackKeepsTheSale)
     // Back on the sale, the customers are loaded again; the choice stays.
     EXPECT_TRUE(spinUntil([&] {
         const auto &list = FFAppState::instance().customerLists();
-        return std::any_of(list.begin(), list.end(), [&](const CustomersStruct &c) { return c.id() == customer; });
+        return std::any_of(
+            list.begin(), list.end(), [&](const CustomersStruct &c) { return c.id() == customer; });
     }));
     EXPECT_EQ(FFAppState::instance().selectedCustomer(), customer);
 }

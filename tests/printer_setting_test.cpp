@@ -13,8 +13,8 @@
 #include "support/test_support.h"
 
 #include <QDir>
-#include <QPointer>
 #include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ protected:
         cups.server = cupsd.server().toStdString();
         cups.completionLimit = std::chrono::milliseconds(1500);
         connections.push_back(std::make_unique<CupsConnection>(cups));
-        connections.push_back(std::make_unique<FilePrinterConnection>(receipts.path().toStdString()));
+        connections.push_back(
+            std::make_unique<FilePrinterConnection>(receipts.path().toStdString()));
         replacePrinterHub(std::make_unique<PrinterHub>(std::move(connections)));
         FFAppState &state = FFAppState::instance();
         state.setPrinterLists({});
@@ -74,12 +75,16 @@ protected:
         return bar ? bar->text().toStdString() : std::string();
     }
 
-    void clearMessage() const { delete page->window()->findChild<QLabel *>(QStringLiteral("snackBar")); }
+    void clearMessage() const
+    {
+        delete page->window()->findChild<QLabel *>(QStringLiteral("snackBar"));
+    }
 
     // The row whose first cell names `printer`, -1 when none.
     int rowOf(const QString &printer) const
     {
-        for (int i = 0; auto *row = page->findChild<QWidget *>(QStringLiteral("printerRow%1").arg(i)); ++i) {
+        for (int i = 0;
+             auto *row = page->findChild<QWidget *>(QStringLiteral("printerRow%1").arg(i)); ++i) {
             if (row->findChild<QLabel *>()->text() == printer)
                 return i;
         }
@@ -114,7 +119,8 @@ TEST_F(PrinterSettingScreen, ChoosingAndTestPrintingReachTheQueueByteForByte)
     press(QStringLiteral("setPrinterButton%1").arg(row));
     EXPECT_EQ(FFAppState::instance().printerSetName(), PrivateCupsd::kQueue);
     EXPECT_EQ(message(), "Printer berhasil di set");
-    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("printerSetName"))->text(), PrivateCupsd::kQueue);
+    EXPECT_EQ(
+        page->findChild<QLabel *>(QStringLiteral("printerSetName"))->text(), PrivateCupsd::kQueue);
     clearMessage();
     press(QStringLiteral("testPrintButton"));
     ASSERT_TRUE(cupsd.waitForJobs(1));

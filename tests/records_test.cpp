@@ -94,8 +94,7 @@ struct KeyValue {
 };
 
 const KeyValue keyValues[] = {
-    { "Uuid", R"("0b9d6c1e-5c2a-4f0e-9d57-3f1f1f0d2a11")",
-        "0b9d6c1e-5c2a-4f0e-9d57-3f1f1f0d2a11" },
+    { "Uuid", R"("0b9d6c1e-5c2a-4f0e-9d57-3f1f1f0d2a11")", "0b9d6c1e-5c2a-4f0e-9d57-3f1f1f0d2a11" },
     { "TextDigitsStayAsSent", R"("007")", "007" },
     { "Integer", "5", "5" },
     { "Zero", "0", "0" },
@@ -170,8 +169,8 @@ TEST(RecordKeys, NestedRecordsReadTheirOwnKeys)
     EXPECT_EQ(order.orderItems()[0].variant().id(), "4");
 
     // A key deep inside that cannot be one fails the whole read.
-    EXPECT_THROW(StocksStruct::fromMap(json(R"({"items": {"product": {"id": 1.5}}})")),
-        RecordReadError);
+    EXPECT_THROW(
+        StocksStruct::fromMap(json(R"({"items": {"product": {"id": 1.5}}})")), RecordReadError);
 }
 
 TEST(RecordKeys, ANumericKeyIsHeldWrittenAndStoredAsText)
@@ -182,8 +181,8 @@ TEST(RecordKeys, ANumericKeyIsHeldWrittenAndStoredAsText)
         json(R"({"id": "12", "sku": "A1", "product": {"id": "3", "price": 5000}})"));
     EXPECT_EQ(fromNumber, fromText);
     EXPECT_EQ(fromNumber.hash(), fromText.hash());
-    EXPECT_EQ(fromNumber.toMap().dump(),
-        R"({"id":"12","sku":"A1","product":{"id":"3","price":5000}})");
+    EXPECT_EQ(
+        fromNumber.toMap().dump(), R"({"id":"12","sku":"A1","product":{"id":"3","price":5000}})");
     EXPECT_EQ(fromNumber.serialize(),
         R"({"id":"12","sku":"A1","product":"{\"id\":\"3\",\"price\":\"5000\"}"})");
     const auto stored = decodeStructText(fromNumber.serialize());

@@ -5,19 +5,19 @@
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_calls.h"
 #include "ff/ff_drop_down.h"
-#include "pages/transactions/transactions_load.h"
 #include "my_app.h"
 #include "pages/transactions/order_list_model.h"
 #include "pages/transactions/order_list_view.h"
+#include "pages/transactions/transactions_load.h"
 #include "pages/transactions/transactions_widget.h"
 #include "support/backoffice_info.h"
 #include "support/signed_in_suite.h"
 #include "support/test_support.h"
 #include "support/till_time_zone.h"
 
+#include "ff/ff_dialog.h"
 #include <QAbstractItemView>
 #include <QCalendarWidget>
-#include "ff/ff_dialog.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -61,19 +61,21 @@ protected:
     {
         Json order { { "order_number", toUtf8(tag + number) }, { "status", toUtf8(status) },
             { "outlet", outletId.toLongLong() }, { "total", total }, { "customer_name", "Budi" } };
-        const auto made = run(ApiManager::instance().makeApiCall(baseUrl() + "/items/Orders", "AdminOrder",
-            ApiCallType::POST, { { "Authorization", "Bearer " + adminToken } }, {}, DirectusDevGroup::compactJsonBody(order),
-            BodyType::JSON));
+        const auto made = run(ApiManager::instance().makeApiCall(baseUrl() + "/items/Orders",
+            "AdminOrder", ApiCallType::POST, { { "Authorization", "Bearer " + adminToken } }, {},
+            DirectusDevGroup::compactJsonBody(order), BodyType::JSON));
         const auto id = made.get("$.data.id");
         if (!made.succeeded() || !id)
             return {};
         const QString orderId = jsonText(&*id);
         if (createdAt) {
             const Json moved { { "date_created",
-                toUtf8(createdAt->toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz'Z'"))) } };
+                toUtf8(
+                    createdAt->toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz'Z'"))) } };
             const auto patched = run(ApiManager::instance().makeApiCall(
                 baseUrl() + "/items/Orders/" + orderId, "AdminOrderTime", ApiCallType::PATCH,
-                { { "Authorization", "Bearer " + adminToken } }, {}, DirectusDevGroup::compactJsonBody(moved), BodyType::JSON));
+                { { "Authorization", "Bearer " + adminToken } }, {},
+                DirectusDevGroup::compactJsonBody(moved), BodyType::JSON));
             if (!patched.succeeded())
                 return {};
         }
@@ -90,9 +92,9 @@ protected:
 
     static QSet<QString> listed(QDate first, QDate last, const QString &number)
     {
-        const ApiCallResponse response = run(loadTransactions(TransactionFilters {
-            QDateTime(first, QTime(12, 0), Qt::LocalTime), QDateTime(last, QTime(12, 0), Qt::LocalTime), {},
-            tag + number }));
+        const ApiCallResponse response = run(
+            loadTransactions(TransactionFilters { QDateTime(first, QTime(12, 0), Qt::LocalTime),
+                QDateTime(last, QTime(12, 0), Qt::LocalTime), {}, tag + number }));
         EXPECT_TRUE(response.succeeded()) << response.statusCode;
         return numbersOf(FFAppState::instance().transactionList());
     }
@@ -106,11 +108,16 @@ TEST_F(TransactionsBackOffice, ADayHoldsExactlyTheOrdersOfTheTillsLocalDay)
     // and the till in Asia/Jakarta, such a bound would be seven hours off.
     ASSERT_EQ(infoText(info, "time_zone"), "UTC");
     // Around the Jakarta midnights that open and close 15 March 2023.
-    ASSERT_FALSE(placeOrder("M-before", "completed", outlet(0), utc("2023-03-14T16:59:59Z")).isEmpty());
-    ASSERT_FALSE(placeOrder("M-first", "completed", outlet(0), utc("2023-03-14T17:00:00Z")).isEmpty());
-    ASSERT_FALSE(placeOrder("M-lastminute", "completed", outlet(0), utc("2023-03-15T16:59:30Z")).isEmpty());
-    ASSERT_FALSE(placeOrder("M-lastsecond", "completed", outlet(0), utc("2023-03-15T16:59:59.500Z")).isEmpty());
-    ASSERT_FALSE(placeOrder("M-after", "completed", outlet(0), utc("2023-03-15T17:00:00Z")).isEmpty());
+    ASSERT_FALSE(
+        placeOrder("M-before", "completed", outlet(0), utc("2023-03-14T16:59:59Z")).isEmpty());
+    ASSERT_FALSE(
+        placeOrder("M-first", "completed", outlet(0), utc("2023-03-14T17:00:00Z")).isEmpty());
+    ASSERT_FALSE(
+        placeOrder("M-lastminute", "completed", outlet(0), utc("2023-03-15T16:59:30Z")).isEmpty());
+    ASSERT_FALSE(placeOrder("M-lastsecond", "completed", outlet(0), utc("2023-03-15T16:59:59.500Z"))
+                     .isEmpty());
+    ASSERT_FALSE(
+        placeOrder("M-after", "completed", outlet(0), utc("2023-03-15T17:00:00Z")).isEmpty());
 
     struct Row {
         const char *zone;
@@ -119,7 +126,8 @@ TEST_F(TransactionsBackOffice, ADayHoldsExactlyTheOrdersOfTheTillsLocalDay)
         QSet<QString> expected;
     };
     const QList<Row> rows {
-        { "Asia/Jakarta", { 2023, 3, 15 }, { 2023, 3, 15 }, { "M-first", "M-lastminute", "M-lastsecond" } },
+        { "Asia/Jakarta", { 2023, 3, 15 }, { 2023, 3, 15 },
+            { "M-first", "M-lastminute", "M-lastsecond" } },
         { "Asia/Jakarta", { 2023, 3, 14 }, { 2023, 3, 14 }, { "M-before" } },
         { "Asia/Jakarta", { 2023, 3, 16 }, { 2023, 3, 16 }, { "M-after" } },
         { "Asia/Jakarta", { 2023, 3, 14 }, { 2023, 3, 16 },
@@ -219,7 +227,9 @@ TEST_F(TransactionsScreen, SearchOutletLabelsEmptyStateAndAFailedLoad)
     backOfficeSettings().baseUrl = QStringLiteral("http://127.0.0.1:9");
     search(tag + "S-void");
     QLabel *bar = nullptr;
-    ASSERT_TRUE(spinUntil([&] { return (bar = window.findChild<QLabel *>("snackBar")) && bar->text() == "Error"; }, 8000));
+    ASSERT_TRUE(spinUntil(
+        [&] { return (bar = window.findChild<QLabel *>("snackBar")) && bar->text() == "Error"; },
+        8000));
     EXPECT_EQ(rowCount(), 2);
     useBackOffice(info);
 
@@ -250,15 +260,20 @@ TEST_F(TransactionsScreen, DatePickersSetTheRangeAndARowOpensItsOrder)
     // The day before today, by the keyboard.
     click(page->findChild<QWidget *>("startDateButton"));
     QCalendarWidget *calendar = nullptr;
-    ASSERT_TRUE(spinUntil([&] { return (calendar = window.findChild<QCalendarWidget *>("datePicker")); }));
+    ASSERT_TRUE(
+        spinUntil([&] { return (calendar = window.findChild<QCalendarWidget *>("datePicker")); }));
     auto *days = calendar->findChild<QAbstractItemView *>();
     pressKey(days, Qt::Key_Left);
     pressKey(days, Qt::Key_Return);
     const QDate yesterday = today.addDays(-1);
     ASSERT_TRUE(spinUntil([&] { return !openDialog(&window); }));
     EXPECT_EQ(page->findChild<QLineEdit *>("startDateField")->text(),
-        QStringLiteral("%1-%2-%3").arg(yesterday.day()).arg(yesterday.month()).arg(yesterday.year()));
-    EXPECT_EQ(FFAppState::instance().filterDateStart(), QDateTime(yesterday, QTime(0, 0), Qt::LocalTime));
+        QStringLiteral("%1-%2-%3")
+            .arg(yesterday.day())
+            .arg(yesterday.month())
+            .arg(yesterday.year()));
+    EXPECT_EQ(
+        FFAppState::instance().filterDateStart(), QDateTime(yesterday, QTime(0, 0), Qt::LocalTime));
 
     // Closed without a day before any was picked: the end is left open.
     click(page->findChild<QWidget *>("endDateButton"));
@@ -269,7 +284,8 @@ TEST_F(TransactionsScreen, DatePickersSetTheRangeAndARowOpensItsOrder)
     EXPECT_FALSE(FFAppState::instance().filterDateEnd());
 
     search(tag + "P-today");
-    ASSERT_TRUE(spinUntil([&] { return rowCount() == 1 && rowTexts(0)[0] == tag + "P-today"; }, 8000));
+    ASSERT_TRUE(
+        spinUntil([&] { return rowCount() == 1 && rowTexts(0)[0] == tag + "P-today"; }, 8000));
     click(page->orderList()->viewport(), rowCentre(0));
     EXPECT_EQ(opened, id);
     // The keyboard opens the current row as well.

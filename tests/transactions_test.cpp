@@ -30,37 +30,58 @@ TEST(TransactionsQuery, RangeCoversWholeLocalDaysInUtcAndNarrowsByOutletAndNumbe
     };
     const QList<Row> rows {
         { "Jakarta days, outlet and number", "Asia/Jakarta",
-            [] { return TransactionFilters { local(2024, 1, 5, 9, 30), local(2024, 1, 7, 8), "12", "A01" }; },
+            [] {
+                return TransactionFilters { local(2024, 1, 5, 9, 30), local(2024, 1, 7, 8), "12",
+                    "A01" };
+            },
             "filter[date_created][_gte]=2024-01-04T17:00:00Z"
             "&filter[_and][0][date_created][_lt]=2024-01-07T17:00:00Z"
             "&filter[outlet][_eq]=12&filter[order_number][_contains]=A01" },
         { "one day chosen late in the evening", "Asia/Jakarta",
-            [] { return TransactionFilters { local(2024, 3, 1, 23, 59, 59), local(2024, 3, 1, 23, 59, 59), {}, {} }; },
+            [] {
+                return TransactionFilters { local(2024, 3, 1, 23, 59, 59),
+                    local(2024, 3, 1, 23, 59, 59), {}, {} };
+            },
             "filter[date_created][_gte]=2024-02-29T17:00:00Z"
             "&filter[_and][0][date_created][_lt]=2024-03-01T17:00:00Z" },
         { "last day of the year", "Asia/Jakarta",
-            [] { return TransactionFilters { local(2024, 12, 31), local(2024, 12, 31), {}, {} }; },
+            [] {
+                return TransactionFilters { local(2024, 12, 31), local(2024, 12, 31), {}, {} };
+            },
             "filter[date_created][_gte]=2024-12-30T17:00:00Z"
             "&filter[_and][0][date_created][_lt]=2024-12-31T17:00:00Z" },
         { "a till in UTC", "UTC",
-            [] { return TransactionFilters { local(2024, 1, 5), local(2024, 1, 5), {}, {} }; },
+            [] {
+                return TransactionFilters { local(2024, 1, 5), local(2024, 1, 5), {}, {} };
+            },
             "filter[date_created][_gte]=2024-01-05T00:00:00Z"
             "&filter[_and][0][date_created][_lt]=2024-01-06T00:00:00Z" },
         { "a till west of Greenwich", "America/New_York",
-            [] { return TransactionFilters { local(2024, 7, 4), local(2024, 7, 4), {}, {} }; },
+            [] {
+                return TransactionFilters { local(2024, 7, 4), local(2024, 7, 4), {}, {} };
+            },
             "filter[date_created][_gte]=2024-07-04T04:00:00Z"
             "&filter[_and][0][date_created][_lt]=2024-07-05T04:00:00Z" },
         { "no dates: the range is open", "Asia/Jakarta",
-            [] { return TransactionFilters { std::nullopt, std::nullopt, {}, {} }; }, "" },
+            [] {
+                return TransactionFilters { std::nullopt, std::nullopt, {}, {} };
+            },
+            "" },
         { "only an end date", "Asia/Jakarta",
-            [] { return TransactionFilters { std::nullopt, local(2024, 1, 7), {}, {} }; },
+            [] {
+                return TransactionFilters { std::nullopt, local(2024, 1, 7), {}, {} };
+            },
             "filter[_and][0][date_created][_lt]=2024-01-07T17:00:00Z" },
         { "a start later than the end is sent as it is", "Asia/Jakarta",
-            [] { return TransactionFilters { local(2024, 1, 9), local(2024, 1, 7), {}, {} }; },
+            [] {
+                return TransactionFilters { local(2024, 1, 9), local(2024, 1, 7), {}, {} };
+            },
             "filter[date_created][_gte]=2024-01-08T17:00:00Z"
             "&filter[_and][0][date_created][_lt]=2024-01-07T17:00:00Z" },
         { "search text percent-encoded", "Asia/Jakarta",
-            [] { return TransactionFilters { std::nullopt, std::nullopt, "7", "A 1&b=c/ü" }; },
+            [] {
+                return TransactionFilters { std::nullopt, std::nullopt, "7", "A 1&b=c/ü" };
+            },
             "filter[outlet][_eq]=7&filter[order_number][_contains]=A%201%26b%3Dc%2F%C3%BC" },
     };
     for (const Row &row : rows) {
@@ -123,7 +144,8 @@ TEST(TransactionsRows, CellsOfEachOrderInTheOrderGiven)
             cells << index.data(OrderListModel::cellRole(c)).toString();
         cells << rows.orderIdAt(row);
         EXPECT_EQ(cells, expected[row]) << row;
-        EXPECT_EQ(index.data(OrderListModel::ObjectNameRole).toString(), QStringLiteral("transactionRow%1").arg(row));
+        EXPECT_EQ(index.data(OrderListModel::ObjectNameRole).toString(),
+            QStringLiteral("transactionRow%1").arg(row));
     }
     EXPECT_EQ(rows.orderIdAt(rows.rowCount()), "");
     rows.show({});

@@ -76,7 +76,8 @@ QRect windowPlacement(const QRect &available, QSize preferred)
 void showFittingTheScreen(QWidget &window)
 {
     const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), MyApp::kPreferredWindowSize);
+    const QRect available
+        = screen ? screen->availableGeometry() : QRect(QPoint(), MyApp::kPreferredWindowSize);
     const QRect placed = windowPlacement(available, MyApp::kPreferredWindowSize);
     window.setGeometry(placed);
     // A screen smaller than the preferred size gets the whole window; a

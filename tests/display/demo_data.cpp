@@ -33,7 +33,8 @@ std::optional<Json> getData(const Json &info, const QString &path, QString *erro
     reply->abort();
     reply->deleteLater();
     auto json = parseJson(QString::fromUtf8(body));
-    if (!finished || status != 200 || !json || !json->contains("data") || !(*json)["data"].is_array()) {
+    if (!finished || status != 200 || !json || !json->contains("data")
+        || !(*json)["data"].is_array()) {
         *error = QStringLiteral("GET %1 answered %2").arg(path).arg(status);
         return std::nullopt;
     }
@@ -63,10 +64,14 @@ QString text(const Json &object, const char *key)
 
 std::optional<DemoData> readDemoData(const Json &info, QString *error)
 {
-    const auto companies = getData(info, QStringLiteral("/items/Companies?filter[code][_eq]=DEMO"), error);
-    const auto outlets = getData(info, QStringLiteral("/items/Outlets?filter[deleted][_eq]=false"), error);
+    const auto companies
+        = getData(info, QStringLiteral("/items/Companies?filter[code][_eq]=DEMO"), error);
+    const auto outlets
+        = getData(info, QStringLiteral("/items/Outlets?filter[deleted][_eq]=false"), error);
     const auto items = getData(info,
-        QStringLiteral("/items/Items?fields=sku,product.price,variant.id,variant.price&filter[deleted][_eq]=false&limit=-1"),
+        QStringLiteral("/items/"
+                       "Items?fields=sku,product.price,variant.id,variant.price&filter[deleted][_"
+                       "eq]=false&limit=-1"),
         error);
     const auto discounts = getData(info, QStringLiteral("/items/Discounts"), error);
     if (!companies || !outlets || !items || !discounts)
@@ -89,17 +94,20 @@ std::optional<DemoData> readDemoData(const Json &info, QString *error)
             hasVariant ? number(variant, "price") : number(item.value("product", Json()), "price"));
     }
     for (const Json &discount : *discounts)
-        demo.discounts << DemoDiscount { text(discount, "name"), number(discount, "amount"), text(discount, "type") };
+        demo.discounts << DemoDiscount { text(discount, "name"), number(discount, "amount"),
+            text(discount, "type") };
     return demo;
 }
 
-Totals expectedTotals(const DemoData &demo, const QList<CartLine> &cart, const DemoDiscount *discount)
+Totals expectedTotals(
+    const DemoData &demo, const QList<CartLine> &cart, const DemoDiscount *discount)
 {
     Totals totals;
     for (const CartLine &line : cart)
         totals.subtotal += demo.priceBySku.value(line.sku) * line.qty;
     if (discount) {
-        const bool percentage = discount->type == QLatin1String("percentage") || discount->type == QLatin1String("percentange");
+        const bool percentage = discount->type == QLatin1String("percentage")
+            || discount->type == QLatin1String("percentange");
         totals.discount = percentage ? totals.subtotal * discount->amount / 100 : discount->amount;
     }
     const qint64 afterDiscount = totals.subtotal - totals.discount;
@@ -117,8 +125,8 @@ QString rupiah(qint64 amount)
     return (amount < 0 ? QStringLiteral("-Rp") : QStringLiteral("Rp")) + digits;
 }
 
-std::optional<QList<Json>> itemsWhere(const Json &backOfficeInfo, const QString &collection, const char *field,
-    const QString &value, const QString &fields, QString *error)
+std::optional<QList<Json>> itemsWhere(const Json &backOfficeInfo, const QString &collection,
+    const char *field, const QString &value, const QString &fields, QString *error)
 {
     const QString path = QStringLiteral("/items/%1?filter[%2][_eq]=%3&fields=%4")
                              .arg(collection, QString::fromLatin1(field),
@@ -129,7 +137,8 @@ std::optional<QList<Json>> itemsWhere(const Json &backOfficeInfo, const QString 
     return QList<Json>(data->begin(), data->end());
 }
 
-std::optional<QList<Json>> ordersNumbered(const Json &backOfficeInfo, const QString &number, QString *error)
+std::optional<QList<Json>> ordersNumbered(
+    const Json &backOfficeInfo, const QString &number, QString *error)
 {
     return itemsWhere(backOfficeInfo, QStringLiteral("Orders"), "order_number", number,
         QStringLiteral("order_number,total,payment_channel"), error);

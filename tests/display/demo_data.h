@@ -50,18 +50,20 @@ struct Totals {
 // The cart's totals by the till's pricing rules: a percentage of an amount
 // drops the fraction; service charge and tax are taken on the subtotal after
 // the discount.
-Totals expectedTotals(const DemoData &demo, const QList<CartLine> &cart, const DemoDiscount *discount = nullptr);
+Totals expectedTotals(
+    const DemoData &demo, const QList<CartLine> &cart, const DemoDiscount *discount = nullptr);
 
 // The rows of `collection` whose `field` equals `value`, with the members
 // named in `fields` (comma separated). Absent with `error` set when the
 // request fails.
-std::optional<QList<Json>> itemsWhere(const Json &backOfficeInfo, const QString &collection, const char *field,
-    const QString &value, const QString &fields, QString *error);
+std::optional<QList<Json>> itemsWhere(const Json &backOfficeInfo, const QString &collection,
+    const char *field, const QString &value, const QString &fields, QString *error);
 
 // The orders the back office holds under this order number (its order
 // number, total and payment channel). Absent with `error` set when the
 // request fails.
-std::optional<QList<Json>> ordersNumbered(const Json &backOfficeInfo, const QString &number, QString *error);
+std::optional<QList<Json>> ordersNumbered(
+    const Json &backOfficeInfo, const QString &number, QString *error);
 
 // Money as the till shows it: "Rp" and the digits grouped by three with ".".
 QString rupiah(qint64 amount);

@@ -50,8 +50,10 @@ void Journey::SetUp()
     if (!missing.isEmpty())
         GTEST_SKIP() << "no real display for this journey: " << missing.join(", ").toStdString()
                      << " not found (scripts/install-deps installs them)";
-    ASSERT_FALSE(info_.is_null()) << "the back office fixture did not start: no " << ZENTIL_BACKOFFICE_INFO;
-    ASSERT_TRUE(demo_.has_value()) << "the demo data could not be read: " << demoError_.toStdString();
+    ASSERT_FALSE(info_.is_null()) << "the back office fixture did not start: no "
+                                  << ZENTIL_BACKOFFICE_INFO;
+    ASSERT_TRUE(demo_.has_value())
+        << "the demo data could not be read: " << demoError_.toStdString();
     folder_ = QStringLiteral(ZENTIL_DISPLAY_SCREENSHOTS) + QLatin1Char('/') + journeyName();
     QDir(folder_).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(folder_)) << folder_.toStdString();
@@ -78,8 +80,9 @@ void Journey::open(QSize screen, bool darkMode)
     tillOptions_ = TillOptions { display_->name(), darkMode, folder_ + QStringLiteral("/app.log") };
     ASSERT_TRUE(till_->start(QStringLiteral(ZENTIL_DESKTOP_BINARY), info_, tillOptions_))
         << till_->error().toStdString();
-    ASSERT_TRUE(waitUntil(QStringLiteral("the window shown"),
-        [](const Snapshot &shown) { return !shown.json().value("windows", Json::array()).empty(); }));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the window shown"), [](const Snapshot &shown) {
+        return !shown.json().value("windows", Json::array()).empty();
+    }));
     ASSERT_NO_FATAL_FAILURE(focusMainWindow());
 }
 
@@ -92,21 +95,25 @@ void Journey::crashAndRestart()
     tillOptions_.logPath = folder_ + QStringLiteral("/app-after-restart.log");
     ASSERT_TRUE(till_->start(QStringLiteral(ZENTIL_DESKTOP_BINARY), info_, tillOptions_))
         << till_->error().toStdString();
-    ASSERT_TRUE(waitUntil(QStringLiteral("the window shown again"),
-        [](const Snapshot &shown) { return !shown.json().value("windows", Json::array()).empty(); }));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the window shown again"), [](const Snapshot &shown) {
+        return !shown.json().value("windows", Json::array()).empty();
+    }));
 }
 
 void Journey::focusMainWindow()
 {
-    ASSERT_TRUE(display_->focusWindow(QStringLiteral("Zentil Desktop"))) << "no window \"Zentil Desktop\"";
+    ASSERT_TRUE(display_->focusWindow(QStringLiteral("Zentil Desktop")))
+        << "no window \"Zentil Desktop\"";
 }
 
 void Journey::openSignedIn(QSize screen, bool darkMode)
 {
     ASSERT_NO_FATAL_FAILURE(open(screen, darkMode));
     ASSERT_NO_FATAL_FAILURE(signInWithKeyboard());
-    ASSERT_TRUE(waitUntil(QStringLiteral("the outlet picker of a new till"),
-        [](const Snapshot &shown) { return shown.widget(QStringLiteral("chooseOutletButton0")).has_value(); }));
+    ASSERT_TRUE(
+        waitUntil(QStringLiteral("the outlet picker of a new till"), [](const Snapshot &shown) {
+            return shown.widget(QStringLiteral("chooseOutletButton0")).has_value();
+        }));
     ASSERT_NO_FATAL_FAILURE(chooseOutletByMouse(0));
     step(QStringLiteral("signed-in"));
 }
@@ -161,8 +168,10 @@ Snapshot Journey::settle()
 
 QString Journey::step(const QString &name)
 {
-    const QString base = QStringLiteral("%1/%2-%3").arg(folder_).arg(++steps_, 2, 10, QLatin1Char('0')).arg(name);
-    EXPECT_TRUE(display_->screenshot(base + QStringLiteral(".png"))) << "no screenshot " << base.toStdString();
+    const QString base
+        = QStringLiteral("%1/%2-%3").arg(folder_).arg(++steps_, 2, 10, QLatin1Char('0')).arg(name);
+    EXPECT_TRUE(display_->screenshot(base + QStringLiteral(".png")))
+        << "no screenshot " << base.toStdString();
     QFile::remove(base + QStringLiteral(".json"));
     QFile::copy(till_->screenDumpPath(), base + QStringLiteral(".json"));
     return base + QStringLiteral(".png");
@@ -212,12 +221,13 @@ void Journey::signInWithKeyboard()
     type(infoText("user_id"));
     key(QStringLiteral("Tab"));
     type(infoText("pin"));
-    ASSERT_TRUE(waitUntil(QStringLiteral("the three fields filled in"), [this](const Snapshot &shown) {
-        return shown.text(QStringLiteral("businessIdField")) == infoText("business_id")
-            && shown.text(QStringLiteral("userIdField")) == infoText("user_id")
-            && shown.text(QStringLiteral("pinField")) == QLatin1String("***")
-            && shown.focus() == QLatin1String("pinField");
-    }));
+    ASSERT_TRUE(
+        waitUntil(QStringLiteral("the three fields filled in"), [this](const Snapshot &shown) {
+            return shown.text(QStringLiteral("businessIdField")) == infoText("business_id")
+                && shown.text(QStringLiteral("userIdField")) == infoText("user_id")
+                && shown.text(QStringLiteral("pinField")) == QLatin1String("***")
+                && shown.focus() == QLatin1String("pinField");
+        }));
     step(QStringLiteral("login-filled"));
     key(QStringLiteral("Return"));
     ASSERT_TRUE(waitUntil(QStringLiteral("the POS screen after signing in"),
@@ -228,8 +238,10 @@ void Journey::chooseOutletByMouse(int row)
 {
     const QString button = QStringLiteral("chooseOutletButton%1").arg(row);
     ASSERT_TRUE(clickOn(button));
-    ASSERT_TRUE(waitUntil(QStringLiteral("the outlet picker closed by \"Pilih\""),
-        [](const Snapshot &shown) { return !shown.dialogs().contains(QStringLiteral("outletPicker")); }));
+    ASSERT_TRUE(waitUntil(
+        QStringLiteral("the outlet picker closed by \"Pilih\""), [](const Snapshot &shown) {
+            return !shown.dialogs().contains(QStringLiteral("outletPicker"));
+        }));
 }
 
 ::testing::AssertionResult Journey::showsTotals(const Snapshot &shown, const Totals &totals)
@@ -241,7 +253,8 @@ void Journey::chooseOutletByMouse(int row)
     for (const auto &[name, amount] : rows) {
         const QString text = shown.text(QString::fromLatin1(name));
         if (text != rupiah(amount))
-            wrong << QStringLiteral("%1 \"%2\" (expected \"%3\")").arg(QString::fromLatin1(name), text, rupiah(amount));
+            wrong << QStringLiteral("%1 \"%2\" (expected \"%3\")")
+                         .arg(QString::fromLatin1(name), text, rupiah(amount));
     }
     if (wrong.isEmpty())
         return ::testing::AssertionSuccess();

@@ -43,8 +43,8 @@ protected:
     // The newest dump (waits for the first one).
     Snapshot latest();
     // Waits for a dump written after the last input in which `done` holds.
-    ::testing::AssertionResult waitUntil(
-        const QString &what, const std::function<bool(const Snapshot &)> &done, int timeoutMs = kWaitMs);
+    ::testing::AssertionResult waitUntil(const QString &what,
+        const std::function<bool(const Snapshot &)> &done, int timeoutMs = kWaitMs);
     // A dump written well after the last input: for checks that something
     // did not happen.
     Snapshot settle();

@@ -18,7 +18,8 @@ QString infoText(const Json &info, const char *key)
 bool writeText(const QString &path, const QString &text)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) == text.toUtf8().size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(text.toUtf8()) == text.toUtf8().size();
 }
 
 } // namespace
@@ -42,10 +43,11 @@ QString RealTill::receiptFolder() const
 bool RealTill::writeSettings(const Json &info) const
 {
     return writeText(folder_.filePath(QStringLiteral("zentil_desktop.ini")),
-        QStringLiteral("[backoffice]\nbase_url=%1\nlogin_flow_id=%2\nstock_flow_id=%3\nrequest_time_limit_ms=30000\n"
+        QStringLiteral("[backoffice]\nbase_url=%1\nlogin_flow_id=%2\nstock_flow_id=%3\nrequest_"
+                       "time_limit_ms=30000\n"
                        "[printing]\nreceipt_folder=%4\ndefault_printer=Printer file\n")
-            .arg(infoText(info, "base_url"), infoText(info, "login_flow_id"), infoText(info, "stock_flow_id"),
-                receiptFolder()));
+            .arg(infoText(info, "base_url"), infoText(info, "login_flow_id"),
+                infoText(info, "stock_flow_id"), receiptFolder()));
 }
 
 // Light or dark fixed by the preferences file, never taken from the machine.
@@ -66,9 +68,11 @@ bool RealTill::start(const QString &binary, const Json &info, const TillOptions 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), options.display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("ZENTIL_SETTINGS"), folder_.filePath(QStringLiteral("zentil_desktop.ini")));
+    environment.insert(
+        QStringLiteral("ZENTIL_SETTINGS"), folder_.filePath(QStringLiteral("zentil_desktop.ini")));
     environment.insert(QStringLiteral("ZENTIL_DATA_DIR"), folder_.filePath(QStringLiteral("till")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder_.filePath(QStringLiteral("config")));
+    environment.insert(
+        QStringLiteral("XDG_CONFIG_HOME"), folder_.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("ZENTIL_SCREEN_DUMP"), screenDumpPath());
     // No keychain of the person running the tests: the till keeps its key
     // file in its own folder, as on a headless machine.
@@ -76,16 +80,18 @@ bool RealTill::start(const QString &binary, const Json &info, const TillOptions 
         QStringLiteral("unix:path=") + folder_.filePath(QStringLiteral("no-bus")));
     const QString runtime = folder_.filePath(QStringLiteral("runtime"));
     QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     environment.remove(QStringLiteral("QT_IM_MODULE"));
-    for (const char *name : { "ZENTIL_BACKOFFICE_URL", "ZENTIL_LOGIN_FLOW_ID", "ZENTIL_STOCK_FLOW_ID",
-             "ZENTIL_REQUEST_TIME_LIMIT_MS", "ZENTIL_FIRST_FRAME_REPORT" })
+    for (const char *name : { "ZENTIL_BACKOFFICE_URL", "ZENTIL_LOGIN_FLOW_ID",
+             "ZENTIL_STOCK_FLOW_ID", "ZENTIL_REQUEST_TIME_LIMIT_MS", "ZENTIL_FIRST_FRAME_REPORT" })
         environment.remove(QString::fromLatin1(name));
     process_.setProcessEnvironment(environment);
     endWithTheTest(process_);
     process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.setStandardOutputFile(options.logPath.isEmpty() ? QProcess::nullDevice() : options.logPath);
+    process_.setStandardOutputFile(
+        options.logPath.isEmpty() ? QProcess::nullDevice() : options.logPath);
     process_.start(binary, {});
     if (!process_.waitForStarted(15000)) {
         error_ = QStringLiteral("%1 did not start: %2").arg(binary, process_.errorString());

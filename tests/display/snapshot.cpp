@@ -9,7 +9,8 @@ namespace {
 QString textAt(const Json &object, const char *key)
 {
     const auto found = object.find(key);
-    return found != object.end() && found->is_string() ? toQString(found->get<std::string>()) : QString();
+    return found != object.end() && found->is_string() ? toQString(found->get<std::string>())
+                                                       : QString();
 }
 
 bool flagAt(const Json &object, const char *key)
@@ -41,7 +42,8 @@ QRect rectFrom(const Json &array)
 {
     if (!array.is_array() || array.size() != 4)
         return {};
-    return QRect(array[0].get<int>(), array[1].get<int>(), array[2].get<int>(), array[3].get<int>());
+    return QRect(
+        array[0].get<int>(), array[1].get<int>(), array[2].get<int>(), array[3].get<int>());
 }
 
 std::optional<Snapshot> Snapshot::read(const QString &path)
@@ -158,9 +160,10 @@ QString Snapshot::summary() const
         if (flagAt(widget, "busy"))
             busy << textAt(widget, "name");
     });
-    return QStringLiteral("page \"%1\", dialogs [%2], windows [%3], focus \"%4\", notifications [%5], busy buttons [%6]")
-        .arg(page(), dialogs().join(QStringLiteral(", ")), windows.join(QStringLiteral(", ")), focus(),
-            snackBars().join(QStringLiteral(", ")), busy.join(QStringLiteral(", ")));
+    return QStringLiteral("page \"%1\", dialogs [%2], windows [%3], focus \"%4\", notifications "
+                          "[%5], busy buttons [%6]")
+        .arg(page(), dialogs().join(QStringLiteral(", ")), windows.join(QStringLiteral(", ")),
+            focus(), snackBars().join(QStringLiteral(", ")), busy.join(QStringLiteral(", ")));
 }
 
 } // namespace display_test

@@ -32,7 +32,10 @@ struct SeenWidget {
 class Snapshot {
 public:
     // Shows nothing.
-    Snapshot() : json_(Json::object()) { }
+    Snapshot()
+        : json_(Json::object())
+    {
+    }
     // The dump at `path`; absent while none has been written or when it
     // cannot be read.
     static std::optional<Snapshot> read(const QString &path);
@@ -62,7 +65,10 @@ public:
     QString summary() const;
 
 private:
-    explicit Snapshot(Json json) : json_(std::move(json)) { }
+    explicit Snapshot(Json json)
+        : json_(std::move(json))
+    {
+    }
     template <typename Visit> void forEachWidget(Visit visit) const;
 
     Json json_;

@@ -38,7 +38,8 @@ int listRowCount(const Snapshot &shown, const QString &list)
 
 void TillJourney::expectCursorInScanner(const QString &when)
 {
-    const bool there = waitUntil(QStringLiteral("the cursor in the scanner field %1").arg(when),
+    const bool there = waitUntil(
+        QStringLiteral("the cursor in the scanner field %1").arg(when),
         [](const Snapshot &shown) { return shown.focus() == kScanner; }, kQuickMs);
     EXPECT_TRUE(there) << "the cursor is not in the scanner field " << when.toStdString();
     if (!there) {
@@ -48,20 +49,23 @@ void TillJourney::expectCursorInScanner(const QString &when)
 
 void TillJourney::expectTotals(const QString &what, const Totals &totals)
 {
-    EXPECT_TRUE(waitUntil(what, [&](const Snapshot &shown) { return showsTotals(shown, totals); }, kQuickMs))
+    EXPECT_TRUE(waitUntil(
+        what, [&](const Snapshot &shown) { return showsTotals(shown, totals); }, kQuickMs))
         << showsTotals(latest(), totals).message();
 }
 
 void TillJourney::chooseWithEnter(const char *dialog, const QString &button)
 {
     key(QStringLiteral("Return"));
-    const bool closed = waitUntil(QStringLiteral("%1 closed by Enter").arg(QString::fromLatin1(dialog)),
+    const bool closed = waitUntil(
+        QStringLiteral("%1 closed by Enter").arg(QString::fromLatin1(dialog)),
         [&](const Snapshot &shown) { return !hasDialog(shown, dialog); }, kQuickMs);
     EXPECT_TRUE(closed) << "Enter chose nothing in " << dialog;
     if (closed)
         return;
     ASSERT_TRUE(clickOn(button));
-    ASSERT_TRUE(waitUntil(QStringLiteral("%1 closed by a click on %2").arg(QString::fromLatin1(dialog), button),
+    ASSERT_TRUE(waitUntil(
+        QStringLiteral("%1 closed by a click on %2").arg(QString::fromLatin1(dialog), button),
         [&](const Snapshot &shown) { return !hasDialog(shown, dialog); }, kQuickMs));
 }
 
@@ -70,7 +74,8 @@ bool TillJourney::tabTo(const QString &name, int most)
     for (int i = 0; i < most; ++i) {
         const QString before = latest().focus();
         key(QStringLiteral("Tab"));
-        const bool moved = waitUntil(QStringLiteral("the focus moved on from %1").arg(before),
+        const bool moved = waitUntil(
+            QStringLiteral("the focus moved on from %1").arg(before),
             [&](const Snapshot &shown) { return shown.focus() != before; }, kQuickMs);
         if (!moved)
             return false;
@@ -95,12 +100,15 @@ bool TillJourney::chooseInDropDown(const QString &label, int most)
     for (int i = 0; i <= most; ++i) {
         if (current(latest()) == label) {
             key(QStringLiteral("Return"));
-            return bool(waitUntil(QStringLiteral("\"%1\" chosen").arg(label),
-                [](const Snapshot &shown) { return !shown.widget(QStringLiteral("dropDownList")); }, kQuickMs));
+            return bool(waitUntil(
+                QStringLiteral("\"%1\" chosen").arg(label),
+                [](const Snapshot &shown) { return !shown.widget(QStringLiteral("dropDownList")); },
+                kQuickMs));
         }
         const QString before = current(latest());
         key(QStringLiteral("Down"));
-        if (!waitUntil(QStringLiteral("the next entry after \"%1\"").arg(before),
+        if (!waitUntil(
+                QStringLiteral("the next entry after \"%1\"").arg(before),
                 [&](const Snapshot &shown) { return current(shown) != before; }, kQuickMs))
             return false;
     }
@@ -110,20 +118,26 @@ bool TillJourney::chooseInDropDown(const QString &label, int most)
 void TillJourney::payExactCashWithKeyboard(QString *orderNumber)
 {
     key(QStringLiteral("F8"));
-    ASSERT_TRUE(waitUntil(QStringLiteral("the payment dialog with the cursor in the cash field"), [](const Snapshot &shown) {
-        return hasDialog(shown, "paymentDialog") && shown.focus() == QLatin1String("cashAmountField");
-    }));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the payment dialog with the cursor in the cash field"),
+        [](const Snapshot &shown) {
+            return hasDialog(shown, "paymentDialog")
+                && shown.focus() == QLatin1String("cashAmountField");
+        }));
     ASSERT_TRUE(tabTo(QStringLiteral("payNowButton"))) << "Tab does not reach \"Bayar Sekarang\"";
     key(QStringLiteral("Return"));
-    ASSERT_TRUE(waitUntil(QStringLiteral("the checkout success dialog with the order"), [](const Snapshot &shown) {
-        return hasDialog(shown, "checkoutSuccess") && !hasDialog(shown, "paymentDialog")
-            && shown.text(QStringLiteral("value_order_number")).contains(QLatin1String("/TRX-"));
-    }));
+    ASSERT_TRUE(waitUntil(
+        QStringLiteral("the checkout success dialog with the order"), [](const Snapshot &shown) {
+            return hasDialog(shown, "checkoutSuccess") && !hasDialog(shown, "paymentDialog")
+                && shown.text(QStringLiteral("value_order_number"))
+                       .contains(QLatin1String("/TRX-"));
+        }));
     *orderNumber = latest().text(QStringLiteral("value_order_number"));
     step(QStringLiteral("paid"));
-    ASSERT_TRUE(tabTo(QStringLiteral("backToPosButton"))) << "Tab does not reach \"Kembali ke POS\"";
+    ASSERT_TRUE(tabTo(QStringLiteral("backToPosButton")))
+        << "Tab does not reach \"Kembali ke POS\"";
     key(QStringLiteral("Return"));
-    ASSERT_TRUE(waitUntil(QStringLiteral("back on the POS screen"),
+    ASSERT_TRUE(waitUntil(
+        QStringLiteral("back on the POS screen"),
         [](const Snapshot &shown) { return shown.dialogs().isEmpty(); }, kQuickMs));
 }
 

@@ -61,8 +61,9 @@ bool VirtualDisplay::start(QSize screen)
     server_.setProcessChannelMode(QProcess::SeparateChannels);
     endWithTheTest(server_);
     server_.start(QStringLiteral("Xvfb"),
-        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"), size,
-            QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset") });
+        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+            QStringLiteral("0"), size, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+            QStringLiteral("-noreset") });
     if (!server_.waitForStarted(kStartMs)) {
         error_ = QStringLiteral("Xvfb did not start: ") + server_.errorString();
         return false;
@@ -71,7 +72,8 @@ bool VirtualDisplay::start(QSize screen)
     while (!number.contains('\n') && server_.waitForReadyRead(kStartMs))
         number += server_.readAllStandardOutput();
     if (!number.contains('\n')) {
-        error_ = QStringLiteral("Xvfb gave no display number: ") + QString::fromLocal8Bit(server_.readAllStandardError());
+        error_ = QStringLiteral("Xvfb gave no display number: ")
+            + QString::fromLocal8Bit(server_.readAllStandardError());
         stop();
         return false;
     }
@@ -97,21 +99,24 @@ bool VirtualDisplay::xdotool(const QStringList &arguments) const
 
 bool VirtualDisplay::focusWindow(const QString &title) const
 {
-    return xdotool({ QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-        QStringLiteral("--name"), QStringLiteral("^%1$").arg(title), QStringLiteral("windowfocus"),
-        QStringLiteral("--sync") });
+    return xdotool(
+        { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+            QStringLiteral("--name"), QStringLiteral("^%1$").arg(title),
+            QStringLiteral("windowfocus"), QStringLiteral("--sync") });
 }
 
 bool VirtualDisplay::key(const QString &keys) const
 {
     // A short delay between keys, as a person types; one X key event per key.
-    const QStringList head { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("--") };
+    const QStringList head { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"),
+        QStringLiteral("--") };
     return xdotool(head + keys.split(QLatin1Char(' '), Qt::SkipEmptyParts));
 }
 
 bool VirtualDisplay::type(const QString &text) const
 {
-    return xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"), text });
+    return xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
+        QStringLiteral("--"), text });
 }
 
 // One xdotool run for the move and the click keeps them in order. No
@@ -119,14 +124,15 @@ bool VirtualDisplay::type(const QString &text) const
 // there already.
 bool VirtualDisplay::click(QPoint global) const
 {
-    return xdotool({ QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-        QStringLiteral("click"), QStringLiteral("1") });
+    return xdotool({ QStringLiteral("mousemove"), QString::number(global.x()),
+        QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1") });
 }
 
 bool VirtualDisplay::screenshot(const QString &path) const
 {
     return runTool(name_, QStringLiteral("import"),
-        { QStringLiteral("-display"), name_, QStringLiteral("-window"), QStringLiteral("root"), path });
+        { QStringLiteral("-display"), name_, QStringLiteral("-window"), QStringLiteral("root"),
+            path });
 }
 
 } // namespace display_test

@@ -2,13 +2,13 @@
 // look at the pages without a display: zentil_screenshots OUTDIR
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
+#include "backend/api_requests/backoffice_settings.h"
 #include "ff/ff_dialog.h"
 #include "ff/json.h"
+#include "ff/nav/nav.h"
 #include "modal_dialog/modal_list_items/item_list_model.h"
 #include "modal_dialog/modal_list_items/modal_list_items_widget.h"
 #include "modal_dialog/modal_order_detail/modal_order_detail_widget.h"
-#include "backend/api_requests/backoffice_settings.h"
-#include "ff/nav/nav.h"
 #include "my_app.h"
 #include "pages/login/login_widget.h"
 #include "pages/transactions/order_list_model.h"
@@ -18,11 +18,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QListView>
-#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,13 +103,17 @@ void shootLoginFlow(MyApp &app, const QDir &out)
     save(app.grab(), out, QStringLiteral("02-login"));
 
     auto *page = app.router().currentPage();
-    page->findChild<QLineEdit *>(QStringLiteral("businessIdField"))->setText(QStringLiteral("DEMO"));
+    page->findChild<QLineEdit *>(QStringLiteral("businessIdField"))
+        ->setText(QStringLiteral("DEMO"));
     page->findChild<QLineEdit *>(QStringLiteral("userIdField"))->setText(QStringLiteral("kasir1"));
     page->findChild<QLineEdit *>(QStringLiteral("pinField"))->setText(QStringLiteral("123456"));
     // No back office answers here: the login is refused.
-    QTest::mouseClick(page->findChild<QAbstractButton *>(QStringLiteral("signInButton")), Qt::LeftButton);
+    QTest::mouseClick(
+        page->findChild<QAbstractButton *>(QStringLiteral("signInButton")), Qt::LeftButton);
     QWidget *alert = nullptr;
-    if (waitFor([&] { return (alert = visibleNamed(app, QStringLiteral("alertDialog"))) != nullptr; })) {
+    if (waitFor([&] {
+            return (alert = visibleNamed(app, QStringLiteral("alertDialog"))) != nullptr;
+        })) {
         shootWindow(app, out, QStringLiteral("03-login-refused"));
         clickNamedIn(alert, QStringLiteral("alertButton0"));
         waitFor([&] { return openDialog(&app) == nullptr; });
@@ -173,8 +177,8 @@ void shootOrderDetail(MyApp &app, const QDir &out)
     }
     settle();
     OrderListView *list = page->orderList();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-        list->visualRect(page->rows()->index(0)).center());
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualRect(page->rows()->index(0)).center());
     waitFor([&] {
         auto *detail = app.findChild<ModalOrderDetailWidget *>();
         return detail && detail->model().orderDetailResponse.has_value();
@@ -182,7 +186,9 @@ void shootOrderDetail(MyApp &app, const QDir &out)
     shootWindow(app, out, QStringLiteral("20-order-detail"));
     clickNamed(app, QStringLiteral("cancelOrderButton"));
     QWidget *alert = nullptr;
-    if (waitFor([&] { return (alert = visibleNamed(app, QStringLiteral("alertDialog"))) != nullptr; })) {
+    if (waitFor([&] {
+            return (alert = visibleNamed(app, QStringLiteral("alertDialog"))) != nullptr;
+        })) {
         shootWindow(app, out, QStringLiteral("21-order-cancel-question"));
         clickNamedIn(alert, QStringLiteral("alertButton1"));
         waitFor([&] {
@@ -255,7 +261,9 @@ void shootSale(MyApp &app, const QDir &out, const Json &info)
 
     clickNamed(app, QStringLiteral("signOutButton"));
     QWidget *confirm = nullptr;
-    if (waitFor([&] { return (confirm = visibleNamed(app, QStringLiteral("alertDialog"))) != nullptr; })) {
+    if (waitFor([&] {
+            return (confirm = visibleNamed(app, QStringLiteral("alertDialog"))) != nullptr;
+        })) {
         shootWindow(app, out, QStringLiteral("19-sign-out"));
         // "Batal": the cashier stays signed in.
         clickNamedIn(confirm, QStringLiteral("alertButton0"));

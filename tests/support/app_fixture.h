@@ -28,7 +28,10 @@ protected:
         initializeApplication();
     }
 
-    void SetUp() override { ASSERT_FALSE(info.is_null()) << "the back office fixture did not start"; }
+    void SetUp() override
+    {
+        ASSERT_FALSE(info.is_null()) << "the back office fixture did not start";
+    }
 
     // Stores the sign-in as a previous run would have left it.
     static void storeSignIn(std::optional<QString> token, std::optional<QDateTime> expiry = {})
@@ -41,10 +44,7 @@ protected:
     }
 
     // The demo cashier's token, from the login flow.
-    static QString demoToken()
-    {
-        return infoText(info, "cashier_token");
-    }
+    static QString demoToken() { return infoText(info, "cashier_token"); }
 
     // The first outlet of the demo business.
     static QString demoOutlet()

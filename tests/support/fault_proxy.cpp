@@ -54,7 +54,8 @@ QString FaultProxy::baseUrl() const
     return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort());
 }
 
-void FaultProxy::failNext(const QByteArray &method, const QByteArray &pathPrefix, Fault fault, int times)
+void FaultProxy::failNext(
+    const QByteArray &method, const QByteArray &pathPrefix, Fault fault, int times)
 {
     rules_.append({ method, pathPrefix, fault, times });
 }
@@ -64,12 +65,14 @@ int FaultProxy::count(const QByteArray &method, const QByteArray &pathPrefix) co
     int n = 0;
     for (const QString &request : seen) {
         const QStringList parts = request.split(QLatin1Char(' '));
-        n += parts.value(0) == QLatin1String(method) && parts.value(1).startsWith(QLatin1String(pathPrefix));
+        n += parts.value(0) == QLatin1String(method)
+            && parts.value(1).startsWith(QLatin1String(pathPrefix));
     }
     return n;
 }
 
-std::optional<FaultProxy::Fault> FaultProxy::takeFault(const QByteArray &method, const QByteArray &path)
+std::optional<FaultProxy::Fault> FaultProxy::takeFault(
+    const QByteArray &method, const QByteArray &path)
 {
     for (Rule &rule : rules_) {
         if (rule.times > 0 && rule.method == method && path.startsWith(rule.pathPrefix)) {
@@ -107,7 +110,8 @@ void FaultProxy::onReadable(QTcpSocket *client)
         return;
     if (fault == Fault::Answer500) {
         const QByteArray body = R"({"errors":[{"message":"Injected failure"}]})";
-        client->write("HTTP/1.1 500 Internal Server Error\r\nContent-Type: application/json\r\nContent-Length: "
+        client->write("HTTP/1.1 500 Internal Server Error\r\nContent-Type: "
+                      "application/json\r\nContent-Length: "
             + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
         client->disconnectFromHost();
         return;
@@ -121,8 +125,10 @@ void FaultProxy::forward(QTcpSocket *client, const QByteArray &request, std::opt
     auto *upstream = new QTcpSocket(this);
     auto reply = std::make_shared<QByteArray>();
     const QPointer<QTcpSocket> to(client);
-    connect(upstream, &QTcpSocket::connected, upstream, [upstream, request] { upstream->write(request); });
-    connect(upstream, &QTcpSocket::readyRead, upstream, [upstream, reply] { *reply += upstream->readAll(); });
+    connect(upstream, &QTcpSocket::connected, upstream,
+        [upstream, request] { upstream->write(request); });
+    connect(upstream, &QTcpSocket::readyRead, upstream,
+        [upstream, reply] { *reply += upstream->readAll(); });
     connect(upstream, &QTcpSocket::disconnected, this, [upstream, reply, to, fault] {
         *reply += upstream->readAll();
         upstream->deleteLater();
@@ -135,13 +141,14 @@ void FaultProxy::forward(QTcpSocket *client, const QByteArray &request, std::opt
             to->write(closingHead(head) + body);
         to->disconnectFromHost();
     });
-    connect(upstream, &QTcpSocket::errorOccurred, this, [upstream, to](QAbstractSocket::SocketError error) {
-        if (error == QAbstractSocket::RemoteHostClosedError)
-            return; // the end of every reply here
-        upstream->deleteLater();
-        if (to)
-            to->disconnectFromHost();
-    });
+    connect(upstream, &QTcpSocket::errorOccurred, this,
+        [upstream, to](QAbstractSocket::SocketError error) {
+            if (error == QAbstractSocket::RemoteHostClosedError)
+                return; // the end of every reply here
+            upstream->deleteLater();
+            if (to)
+                to->disconnectFromHost();
+        });
     upstream->connectToHost(upstream_.host(), quint16(upstream_.port()));
 }
 

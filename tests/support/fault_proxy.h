@@ -22,7 +22,8 @@ class FaultProxy final : public QObject {
 public:
     enum class Fault {
         Answer500, // answered 500 at once; the back office never sees the request
-        CloseAfterHeaders, // forwarded; only the reply's headers come back, then the connection closes
+        CloseAfterHeaders, // forwarded; only the reply's headers come back, then the connection
+                           // closes
         Silent, // never forwarded, never answered: the client's time limit ends it
         // Forwarded and done; the reply is dropped and the connection closed.
         // The client sends such a request again by itself, unless it is a POST.
@@ -34,7 +35,8 @@ public:
 
     // The next `times` requests with this method whose path starts with
     // `pathPrefix` (query excluded) meet `fault`.
-    void failNext(const QByteArray &method, const QByteArray &pathPrefix, Fault fault, int times = 1);
+    void failNext(
+        const QByteArray &method, const QByteArray &pathPrefix, Fault fault, int times = 1);
 
     // "METHOD path" of every request, in order of arrival.
     QStringList seen;

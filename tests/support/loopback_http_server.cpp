@@ -4,7 +4,8 @@
 
 namespace test_support {
 
-std::optional<LoopbackHttpServer::Request> LoopbackHttpServer::parseRequest(const QByteArray &buffer)
+std::optional<LoopbackHttpServer::Request> LoopbackHttpServer::parseRequest(
+    const QByteArray &buffer)
 {
     const qsizetype end = buffer.indexOf("\r\n\r\n");
     if (end < 0)

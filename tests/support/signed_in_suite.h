@@ -55,8 +55,9 @@ inline QString signInAdmin(const Json &info)
 {
     const Json credentials { { "email", toUtf8(infoText(info, "admin_email")) },
         { "password", toUtf8(infoText(info, "admin_password")) } };
-    const auto admin = run(ApiManager::instance().makeApiCall(infoText(info, "base_url") + "/auth/login",
-        "AdminLogin", ApiCallType::POST, {}, {}, DirectusDevGroup::compactJsonBody(credentials), BodyType::JSON));
+    const auto admin = run(ApiManager::instance().makeApiCall(
+        infoText(info, "base_url") + "/auth/login", "AdminLogin", ApiCallType::POST, {}, {},
+        DirectusDevGroup::compactJsonBody(credentials), BodyType::JSON));
     const auto token = admin.get("$.data.access_token");
     return token ? jsonText(&*token) : QString();
 }

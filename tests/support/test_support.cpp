@@ -5,10 +5,10 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <QPointer>
 #include <QWidget>
 
 namespace test_support {
@@ -46,7 +46,8 @@ void deliver(const std::function<void()> &action)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void click(QWidget *widget, QPoint position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+void click(
+    QWidget *widget, QPoint position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     const QPointer<QWidget> target(widget);
     deliver([&] {

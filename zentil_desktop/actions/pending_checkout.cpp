@@ -55,7 +55,8 @@ std::optional<PendingCheckout> PendingCheckout::deserialize(const QString &text)
         || !lines->is_array())
         return std::nullopt;
     const int stageNumber = stage->get<int>();
-    if (stageNumber < int(CheckoutStage::NotCreated) || stageNumber > int(CheckoutStage::StockUpdated))
+    if (stageNumber < int(CheckoutStage::NotCreated)
+        || stageNumber > int(CheckoutStage::StockUpdated))
         return std::nullopt;
     pending.orderNumber = *number;
     pending.orderTime = *time;

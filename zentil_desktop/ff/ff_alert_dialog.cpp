@@ -33,8 +33,8 @@ QPushButton *alertButton(FFDialogContent *dialog, const QString &text, int index
     return button;
 }
 
-FFDialogContent *buildAlert(const QWidget *parent, const QString &title, const QString &content,
-    const QStringList &buttons)
+FFDialogContent *buildAlert(
+    const QWidget *parent, const QString &title, const QString &content, const QStringList &buttons)
 {
     const FFTheme &theme = FFTheme::of(parent);
     auto *dialog = new FFDialogContent;

@@ -22,7 +22,8 @@ constexpr int kChosen = 1;
 
 class DatePickerContent final : public FFDialogContent {
 public:
-    DatePickerContent(const DatePickerRange &range, std::shared_ptr<QDate> chosen, QWidget *parent = nullptr)
+    DatePickerContent(
+        const DatePickerRange &range, std::shared_ptr<QDate> chosen, QWidget *parent = nullptr)
         : FFDialogContent(parent)
         , chosen_(std::move(chosen))
     {
@@ -37,8 +38,8 @@ public:
         auto *bandRow = new QHBoxLayout(band);
         bandRow->setContentsMargins(20, 16, 20, 16);
         header_ = styledLabel(QString(),
-            theme.headlineMedium().override(theme.headlineMedium().family, Qt::white, 32, 600), band,
-            QStringLiteral("datePickerHeader"));
+            theme.headlineMedium().override(theme.headlineMedium().family, Qt::white, 32, 600),
+            band, QStringLiteral("datePickerHeader"));
         bandRow->addWidget(header_);
         column->addWidget(band);
         calendar_ = new QCalendarWidget(this);
@@ -50,7 +51,8 @@ public:
         applyTheme(calendar_, theme);
         column->addWidget(calendar_, 1);
         connect(calendar_, &QCalendarWidget::selectionChanged, this, [this] { showChosenDay(); });
-        connect(calendar_, &QCalendarWidget::activated, this, [this] { Q_EMIT closeWithResult(kChosen); });
+        connect(calendar_, &QCalendarWidget::activated, this,
+            [this] { Q_EMIT closeWithResult(kChosen); });
         column->addLayout(actions(theme));
         showChosenDay();
         calendar_->setFocus();
@@ -64,17 +66,23 @@ private:
     {
         const QColor foreground = theme.primaryText();
         const QColor background = theme.secondaryBackground();
-        calendar->setStyleSheet(QStringLiteral(
-            "QWidget#qt_calendar_navigationbar { background: %1; }"
-            "QCalendarWidget QToolButton { color: %2; background: transparent; border: none; font-weight: 600;"
-            " padding: 4px 8px; }"
-            "QCalendarWidget QToolButton:hover, QCalendarWidget QToolButton:focus { background: %4; }"
-            "QCalendarWidget QAbstractItemView { background: %1; color: %2; selection-background-color: %3;"
-            " selection-color: white; outline: none; }"
-            "QCalendarWidget QAbstractItemView:disabled { color: %5; }")
+        calendar->setStyleSheet(
+            QStringLiteral("QWidget#qt_calendar_navigationbar { background: %1; }"
+                           "QCalendarWidget QToolButton { color: %2; background: transparent; "
+                           "border: none; font-weight: 600;"
+                           " padding: 4px 8px; }"
+                           "QCalendarWidget QToolButton:hover, QCalendarWidget QToolButton:focus { "
+                           "background: %4; }"
+                           "QCalendarWidget QAbstractItemView { background: %1; color: %2; "
+                           "selection-background-color: %3;"
+                           " selection-color: white; outline: none; }"
+                           "QCalendarWidget QAbstractItemView:disabled { color: %5; }")
                 .arg(background.name(), foreground.name(), theme.primary().name(),
-                    QColor(theme.primary().red(), theme.primary().green(), theme.primary().blue(), 31).name(QColor::HexArgb),
-                    QColor(foreground.red(), foreground.green(), foreground.blue(), 77).name(QColor::HexArgb)));
+                    QColor(
+                        theme.primary().red(), theme.primary().green(), theme.primary().blue(), 31)
+                        .name(QColor::HexArgb),
+                    QColor(foreground.red(), foreground.green(), foreground.blue(), 77)
+                        .name(QColor::HexArgb)));
         QTextCharFormat days;
         days.setForeground(foreground);
         calendar->setWeekdayTextFormat(Qt::Saturday, days);
@@ -96,26 +104,29 @@ private:
         auto *row = new QHBoxLayout;
         row->setContentsMargins(12, 0, 12, 0);
         row->addStretch();
-        row->addWidget(new FFButtonWidget(QStringLiteral("datePickerCancel"), QStringLiteral("Batal"),
+        row->addWidget(new FFButtonWidget(
+            QStringLiteral("datePickerCancel"), QStringLiteral("Batal"),
             [this]() -> QCoro::Task<> {
                 Q_EMIT closeRequested();
                 co_return;
-            }, roundedButton(theme, theme.alternate(), theme.primaryText(), 36),
-            std::nullopt, this));
-        row->addWidget(new FFButtonWidget(QStringLiteral("datePickerOk"), QStringLiteral("OK"),
+            },
+            roundedButton(theme, theme.alternate(), theme.primaryText(), 36), std::nullopt, this));
+        row->addWidget(new FFButtonWidget(
+            QStringLiteral("datePickerOk"), QStringLiteral("OK"),
             [this]() -> QCoro::Task<> {
                 Q_EMIT closeWithResult(kChosen);
                 co_return;
             },
-            roundedButton(theme, theme.primary(), Qt::white, 36),
-            std::nullopt, this));
+            roundedButton(theme, theme.primary(), Qt::white, 36), std::nullopt, this));
         return row;
     }
 
     void showChosenDay()
     {
         *chosen_ = calendar_->selectedDate();
-        header_->setText(QLocale(QLocale::Indonesian).toString(calendar_->selectedDate(), QStringLiteral("ddd, d MMM yyyy")));
+        header_->setText(
+            QLocale(QLocale::Indonesian)
+                .toString(calendar_->selectedDate(), QStringLiteral("ddd, d MMM yyyy")));
     }
 
     std::shared_ptr<QDate> chosen_;
@@ -129,7 +140,8 @@ QCoro::Task<std::optional<QDate>> showDatePicker(QWidget *context, DatePickerRan
 {
     // The day outlives the dialog, which is gone once it has closed.
     auto chosen = std::make_shared<QDate>(range.initial);
-    const int result = co_await showFFDialog(context, new DatePickerContent(range, chosen), QSize(360, 470));
+    const int result
+        = co_await showFFDialog(context, new DatePickerContent(range, chosen), QSize(360, 470));
     if (result != kChosen)
         co_return std::nullopt;
     co_return *chosen;

@@ -57,7 +57,10 @@ class FFDialogContent : public QWidget {
     Q_OBJECT
 
 public:
-    explicit FFDialogContent(QWidget *parent = nullptr) : QWidget(parent) {}
+    explicit FFDialogContent(QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+    }
 
     // While held open, neither Esc nor a click outside closes a dismissible
     // dialog (say, while a payment is being sent); the content itself still can.

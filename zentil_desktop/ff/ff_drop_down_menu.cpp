@@ -55,7 +55,8 @@ bool FFDropDownMenu::eventFilter(QObject *watched, QEvent *event)
     // While typing a search, the arrow keys still move through the entries.
     if (watched == search_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp
+            || key == Qt::Key_PageDown) {
             QCoreApplication::sendEvent(list_, event);
             return true;
         }

@@ -28,7 +28,8 @@ void FFRowKeys::focusAt(int index)
     QWidget *button = buttons_[index];
     button->setFocus(Qt::TabFocusReason);
     if (scroll_)
-        scroll_->ensureWidgetVisible(button->parentWidget() ? button->parentWidget() : button, 0, 0);
+        scroll_->ensureWidgetVisible(
+            button->parentWidget() ? button->parentWidget() : button, 0, 0);
 }
 
 bool FFRowKeys::eventFilter(QObject *watched, QEvent *event)

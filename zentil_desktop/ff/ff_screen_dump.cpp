@@ -40,7 +40,8 @@ QString nameOf(const QObject *object)
 bool isSecret(const QLineEdit *field)
 {
     static const QRegularExpression secretName(QStringLiteral("^(pin|password)|Pin|PIN|Password"));
-    return field->echoMode() != QLineEdit::Normal || secretName.match(field->objectName()).hasMatch();
+    return field->echoMode() != QLineEdit::Normal
+        || secretName.match(field->objectName()).hasMatch();
 }
 
 // The part of `widget` its ancestors leave on screen, in window coordinates.
@@ -75,7 +76,8 @@ Json rowJson(const QAbstractItemView *view, const QModelIndex &index)
     Json item;
     item["row"] = index.row();
     item["text"] = toUtf8(rowText(index));
-    item["rect"] = rectJson(QRect(view->viewport()->mapTo(view->window(), rect.topLeft()), rect.size()));
+    item["rect"]
+        = rectJson(QRect(view->viewport()->mapTo(view->window(), rect.topLeft()), rect.size()));
     item["current"] = index == view->currentIndex();
     return item;
 }
@@ -95,7 +97,8 @@ void addListRows(Json &entry, const QAbstractItemView *view)
     const QRect viewport = view->viewport()->rect();
     const QModelIndex top = view->indexAt(viewport.topLeft());
     bool currentShown = false;
-    for (int row = top.isValid() ? top.row() : 0; row < count && rows.size() < size_t(kMaxRows); ++row) {
+    for (int row = top.isValid() ? top.row() : 0; row < count && rows.size() < size_t(kMaxRows);
+         ++row) {
         const QModelIndex index = model->index(row, 0, root);
         if (!view->visualRect(index).intersects(viewport))
             break;
@@ -178,8 +181,9 @@ Json dialogsJson(const QWidget &root)
         const QWidget *content = barrier->content();
         entry["name"] = toUtf8(nameOf(content));
         entry["class"] = content ? content->metaObject()->className() : "";
-        entry["rect"] = content ? rectJson(QRect(content->mapTo(&root, QPoint(0, 0)), content->size()))
-                                : Json::array();
+        entry["rect"] = content
+            ? rectJson(QRect(content->mapTo(&root, QPoint(0, 0)), content->size()))
+            : Json::array();
         dialogs.push_back(std::move(entry));
     }
     return dialogs;

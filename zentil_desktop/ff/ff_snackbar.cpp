@@ -37,8 +37,8 @@ void showSnackBar(QWidget *context, const QString &text, int durationMs, const S
     QTimer::singleShot(durationMs, bar, &QObject::deleteLater);
 }
 
-void showSnackBar(QWidget *context, const QString &text, const QColor &background, const QColor &foreground,
-    int durationMs)
+void showSnackBar(QWidget *context, const QString &text, const QColor &background,
+    const QColor &foreground, int durationMs)
 {
     if (!context)
         return;

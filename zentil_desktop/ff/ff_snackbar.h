@@ -19,8 +19,8 @@ struct SnackBarLook {
 void showSnackBar(QWidget *context, const QString &text, int durationMs = 4000);
 void showSnackBar(QWidget *context, const QString &text, int durationMs, const SnackBarLook &look);
 // The theme's body text in `foreground` on `background`.
-void showSnackBar(QWidget *context, const QString &text, const QColor &background, const QColor &foreground,
-    int durationMs = 4000);
+void showSnackBar(QWidget *context, const QString &text, const QColor &background,
+    const QColor &foreground, int durationMs = 4000);
 // What went as asked: the theme's tertiary colour on its success colour.
 void showSuccessSnackBar(QWidget *context, const QString &text);
 // What did not: the theme's info colour on its error colour.

@@ -12,7 +12,9 @@ ThemeMode g_mode = ThemeMode::System;
 
 TextStyle style(qreal size, int weight, const QColor &color)
 {
-    return TextStyle{ .family = kMavenPro, .fontSize = size, .fontWeight = weight, .color = color };
+    return TextStyle {
+        .family = kMavenPro, .fontSize = size, .fontWeight = weight, .color = color
+    };
 }
 
 // Qt 6.4 has no colour-scheme query: a dark window colour means a dark system.
@@ -52,17 +54,50 @@ QFont TextStyle::font() const
     return f;
 }
 
-TextStyle ThemeTypography::displaySmall() const { return style(36, 600, theme_.primaryText()); }
-TextStyle ThemeTypography::headlineLarge() const { return style(32, 600, theme_.primaryText()); }
-TextStyle ThemeTypography::headlineMedium() const { return style(24, 400, theme_.primaryText()); }
-TextStyle ThemeTypography::headlineSmall() const { return style(24, 500, theme_.primaryText()); }
-TextStyle ThemeTypography::titleLarge() const { return style(22, 500, theme_.primaryText()); }
-TextStyle ThemeTypography::titleMedium() const { return style(18, 400, theme_.info()); }
-TextStyle ThemeTypography::titleSmall() const { return style(16, 500, theme_.info()); }
-TextStyle ThemeTypography::labelMedium() const { return style(14, 400, theme_.secondaryText()); }
-TextStyle ThemeTypography::bodyLarge() const { return style(16, 400, theme_.primaryText()); }
-TextStyle ThemeTypography::bodyMedium() const { return style(14, 400, theme_.primaryText()); }
-TextStyle ThemeTypography::bodySmall() const { return style(12, 400, theme_.primaryText()); }
+TextStyle ThemeTypography::displaySmall() const
+{
+    return style(36, 600, theme_.primaryText());
+}
+TextStyle ThemeTypography::headlineLarge() const
+{
+    return style(32, 600, theme_.primaryText());
+}
+TextStyle ThemeTypography::headlineMedium() const
+{
+    return style(24, 400, theme_.primaryText());
+}
+TextStyle ThemeTypography::headlineSmall() const
+{
+    return style(24, 500, theme_.primaryText());
+}
+TextStyle ThemeTypography::titleLarge() const
+{
+    return style(22, 500, theme_.primaryText());
+}
+TextStyle ThemeTypography::titleMedium() const
+{
+    return style(18, 400, theme_.info());
+}
+TextStyle ThemeTypography::titleSmall() const
+{
+    return style(16, 500, theme_.info());
+}
+TextStyle ThemeTypography::labelMedium() const
+{
+    return style(14, 400, theme_.secondaryText());
+}
+TextStyle ThemeTypography::bodyLarge() const
+{
+    return style(16, 400, theme_.primaryText());
+}
+TextStyle ThemeTypography::bodyMedium() const
+{
+    return style(14, 400, theme_.primaryText());
+}
+TextStyle ThemeTypography::bodySmall() const
+{
+    return style(12, 400, theme_.primaryText());
+}
 
 ThemeMode themeModeFromPreference(const QVariant &stored)
 {
@@ -81,9 +116,15 @@ void FFTheme::initialize()
         : ThemeMode::System;
 }
 
-ThemeMode FFTheme::themeMode() { return g_mode; }
+ThemeMode FFTheme::themeMode()
+{
+    return g_mode;
+}
 
-void FFTheme::setThemeMode(ThemeMode mode) { g_mode = mode; }
+void FFTheme::setThemeMode(ThemeMode mode)
+{
+    g_mode = mode;
+}
 
 bool FFTheme::isDark()
 {

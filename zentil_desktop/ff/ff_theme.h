@@ -36,7 +36,10 @@ class FFTheme;
 // The eleven text styles, all in "Maven Pro", coloured from a palette.
 class ThemeTypography {
 public:
-    explicit ThemeTypography(const FFTheme &theme) : theme_(theme) {}
+    explicit ThemeTypography(const FFTheme &theme)
+        : theme_(theme)
+    {
+    }
 
     TextStyle displaySmall() const;
     TextStyle headlineLarge() const;

@@ -7,7 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-QLabel *styledLabel(const QString &text, const TextStyle &style, QWidget *parent, const QString &objectName)
+QLabel *styledLabel(
+    const QString &text, const TextStyle &style, QWidget *parent, const QString &objectName)
 {
     auto *label = new QLabel(text, parent);
     if (!objectName.isEmpty())

@@ -19,8 +19,8 @@ void fillBackground(QWidget *widget, const QColor &color);
 // The thin rule under a row.
 QFrame *thinRule(QWidget *parent, const QColor &color = FixedColors::rowRule);
 // A filled button with rounded corners and its label in Maven Pro.
-FFButtonOptions roundedButton(const FFTheme &theme, const QColor &fill, const QColor &text,
-    int height, qreal fontSize = 14);
+FFButtonOptions roundedButton(
+    const FFTheme &theme, const QColor &fill, const QColor &text, int height, qreal fontSize = 14);
 
 // The keyboard focus mark of the kit's own controls: a ring inside the
 // widget's edge that reads on filled buttons and on both themes' backgrounds.

@@ -1,9 +1,9 @@
 #include "pages/page_frame.h"
 
-#include "ff/ff_widget_util.h"
 #include "ff/ff_icon_button.h"
 #include "ff/ff_icons.h"
 #include "ff/ff_theme.h"
+#include "ff/ff_widget_util.h"
 #include "ff/nav/nav.h"
 
 #include <QHBoxLayout>
@@ -22,8 +22,8 @@ QCoro::Task<> popBack(QPointer<QWidget> page)
 QWidget *backButton(QWidget *page, QWidget *bar)
 {
     const FFTheme &theme = FFTheme::of(page);
-    auto *back = new FFIconButton(QStringLiteral("backButton"),
-        FFIcon::of(fa::arrowLeft, 22, theme.info()),
+    auto *back = new FFIconButton(
+        QStringLiteral("backButton"), FFIcon::of(fa::arrowLeft, 22, theme.info()),
         [page = QPointer<QWidget>(page)] { return popBack(page); }, FFIconButtonStyle {}, bar);
     back->setToolTip(QStringLiteral("Kembali"));
     return back;

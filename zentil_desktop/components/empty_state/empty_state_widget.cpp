@@ -17,7 +17,8 @@ EmptyStateWidget::EmptyStateWidget(QWidget *parent)
     column->setSpacing(10);
     auto *icon = new QLabel(this);
     // U+F1F8, the solid trash glyph.
-    icon->setPixmap(FFIcon { 0xF1F8, FaStyle::Solid, 32, theme.error() }.pixmap(devicePixelRatioF()));
+    icon->setPixmap(
+        FFIcon { 0xF1F8, FaStyle::Solid, 32, theme.error() }.pixmap(devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     auto *text = new QLabel(QStringLiteral("Tidak ada data ditemukan"), this);
     text->setObjectName(QStringLiteral("emptyStateText"));

@@ -1,12 +1,12 @@
 #include "components/list_order_item_pos/list_order_item_pos_widget.h"
 
-#include "ff/ff_widget_util.h"
 #include "actions/actions.h"
 #include "app_state.h"
 #include "ff/ff_icon_button.h"
 #include "ff/ff_icons.h"
 #include "ff/ff_theme.h"
 #include "ff/ff_util.h"
+#include "ff/ff_widget_util.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -30,17 +30,23 @@ ListOrderItemPosWidget::ListOrderItemPosWidget(int position, QWidget *parent)
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
     row->addWidget(styledLabel(line.sku(), body, this, QStringLiteral("lineSku")), 2);
-    row->addWidget(styledLabel(line.product().name(),
-                       body.override(QStringLiteral("Maven Pro"), {}, {}, 500),
-                       this, QStringLiteral("lineProduct")),
+    row->addWidget(
+        styledLabel(line.product().name(), body.override(QStringLiteral("Maven Pro"), {}, {}, 500),
+            this, QStringLiteral("lineProduct")),
         3);
-    row->addWidget(styledLabel(line.variant().name(), body, this, QStringLiteral("lineVariant")), 2);
-    row->addWidget(styledLabel(formatNumber(line.price(), QStringLiteral("Rp")), body, this, QStringLiteral("linePrice")), 2);
-    row->addWidget(styledLabel(QString::number(line.qty()), body, this, QStringLiteral("lineQty")), 1);
-    auto *subtotal = styledLabel(formatNumber(line.subtotal(), QStringLiteral("Rp")), body, this, QStringLiteral("lineSubtotal"));
+    row->addWidget(
+        styledLabel(line.variant().name(), body, this, QStringLiteral("lineVariant")), 2);
+    row->addWidget(styledLabel(formatNumber(line.price(), QStringLiteral("Rp")), body, this,
+                       QStringLiteral("linePrice")),
+        2);
+    row->addWidget(
+        styledLabel(QString::number(line.qty()), body, this, QStringLiteral("lineQty")), 1);
+    auto *subtotal = styledLabel(formatNumber(line.subtotal(), QStringLiteral("Rp")), body, this,
+        QStringLiteral("lineSubtotal"));
     subtotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(subtotal, 2);
-    auto *remove = new FFIconButton(QStringLiteral("deleteLineButton"),
+    auto *remove = new FFIconButton(
+        QStringLiteral("deleteLineButton"),
         FFIcon { 0xF1F8, FaStyle::Solid, 20, FixedColors::errorRed },
         [this] { return deleteLine(); }, FFIconButtonStyle {}, this);
     remove->setToolTip(QStringLiteral("Hapus"));

@@ -25,8 +25,9 @@ QWidget *receiptOrReason(const std::optional<Json> &order, QWidget *parent)
         scroll->setWidget(new ReceiptPreviewWidget(receipt.bytes, scroll));
         return scroll;
     }
-    auto *reason = styledLabel(QStringLiteral("Nota tidak bisa ditampilkan: data nota tidak lengkap"),
-        FFTheme::of(parent).bodyMedium(), parent, QStringLiteral("receiptPreviewUnavailable"));
+    auto *reason
+        = styledLabel(QStringLiteral("Nota tidak bisa ditampilkan: data nota tidak lengkap"),
+            FFTheme::of(parent).bodyMedium(), parent, QStringLiteral("receiptPreviewUnavailable"));
     reason->setWordWrap(true);
     return reason;
 }
@@ -42,9 +43,11 @@ QCoro::Task<> showReceiptPreview(QWidget *context, std::optional<Json> order)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    column->addWidget(styledLabel(QStringLiteral("Pratinjau nota"), theme.titleMedium().override(theme.titleMedium().family, theme.primaryText()), content));
+    column->addWidget(styledLabel(QStringLiteral("Pratinjau nota"),
+        theme.titleMedium().override(theme.titleMedium().family, theme.primaryText()), content));
     column->addWidget(receiptOrReason(order, content), 1);
-    auto *close = new FFButtonWidget(QStringLiteral("closeReceiptPreviewButton"), QStringLiteral("Tutup"),
+    auto *close = new FFButtonWidget(
+        QStringLiteral("closeReceiptPreviewButton"), QStringLiteral("Tutup"),
         [content]() -> QCoro::Task<> {
             Q_EMIT content->closeRequested();
             co_return;

@@ -52,7 +52,8 @@ int ReceiptPreviewWidget::lineHeight() const
 
 QSize ReceiptPreviewWidget::sizeHint() const
 {
-    return { kColumns * charWidth() + 2 * kMargin, int(lines_.size()) * lineHeight() + 2 * kMargin };
+    return { kColumns * charWidth() + 2 * kMargin,
+        int(lines_.size()) * lineHeight() + 2 * kMargin };
 }
 
 void ReceiptPreviewWidget::paintEvent(QPaintEvent *)

@@ -10,10 +10,12 @@ QCoro::Task<PrintReport> sendPrinter(QString printerName, std::optional<Json> or
     switch (receipt.outcome) {
     case ReceiptBuild::Outcome::Unusable:
         qCDebug(lcPrint).noquote() << receipt.error;
-        co_return PrintReport { .answer = false, .failure = QStringLiteral("Data nota tidak lengkap") };
+        co_return PrintReport { .answer = false,
+            .failure = QStringLiteral("Data nota tidak lengkap") };
     case ReceiptBuild::Outcome::BuildFailed:
         qCDebug(lcPrint).noquote() << "Error printing:" << receipt.error;
-        co_return PrintReport { .answer = true, .failure = QStringLiteral("Data nota tidak lengkap") };
+        co_return PrintReport { .answer = true,
+            .failure = QStringLiteral("Data nota tidak lengkap") };
     case ReceiptBuild::Outcome::Ready:
         break;
     }

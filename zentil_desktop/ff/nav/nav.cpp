@@ -114,12 +114,16 @@ FFRouter::~FFRouter()
     delete view_;
 }
 
-QWidget *FFRouter::view() const { return view_; }
+QWidget *FFRouter::view() const
+{
+    return view_;
+}
 
 FFRouter *FFRouter::of(const QWidget *context)
 {
     for (const QWidget *w = context; w; w = w->parentWidget()) {
-        if (auto *router = qobject_cast<FFRouter *>(w->property(kRouterProperty).value<QObject *>()))
+        if (auto *router
+            = qobject_cast<FFRouter *>(w->property(kRouterProperty).value<QObject *>()))
             return router;
     }
     return nullptr;
@@ -210,7 +214,7 @@ void FFRouter::pushNamed(const QString &name)
 
 void FFRouter::push(const QString &location)
 {
-    auto *entry = new Entry{ .location = location, .frame = new QWidget };
+    auto *entry = new Entry { .location = location, .frame = new QWidget };
     entry->frame->setObjectName(QStringLiteral("routeFrame"));
     auto *layout = new QVBoxLayout(entry->frame);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -251,7 +255,7 @@ QWidget *FFRouter::currentPage() const
 void FFRouter::rebuild(Entry &entry)
 {
     FFPage page = notifier_.loading()
-        ? FFPage{ "loading", makeLoadingPage }
+        ? FFPage { "loading", makeLoadingPage }
         : routeFor(entry.location).builder(parametersOf(entry.location));
     if (entry.page && page.type == entry.type)
         return;

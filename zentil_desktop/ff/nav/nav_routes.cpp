@@ -9,14 +9,12 @@
 
 namespace {
 
-template <typename Page>
-FFPage page(const char *type)
+template <typename Page> FFPage page(const char *type)
 {
-    return FFPage{ type, [] { return new Page; } };
+    return FFPage { type, [] { return new Page; } };
 }
 
-template <typename Page>
-std::function<FFPage(const FFParameters &)> builderOf(const char *type)
+template <typename Page> std::function<FFPage(const FFParameters &)> builderOf(const char *type)
 {
     return [type](const FFParameters &) { return page<Page>(type); };
 }
@@ -26,14 +24,17 @@ std::function<FFPage(const FFParameters &)> builderOf(const char *type)
 QList<FFRoute> appRoutes(AppStateNotifier &notifier)
 {
     auto initialPage = [&notifier](const FFParameters &) {
-        return notifier.loggedIn() ? page<PosWidget>("PosWidget") : page<LoginWidget>("LoginWidget");
+        return notifier.loggedIn() ? page<PosWidget>("PosWidget")
+                                   : page<LoginWidget>("LoginWidget");
     };
     return {
         { "_initialize", "/", false, initialPage },
         { "Login", "/login", false, builderOf<LoginWidget>("LoginWidget") },
         { "POS", "/pos", true, builderOf<PosWidget>("PosWidget") },
-        { "PrinterSetting", "/printerSetting", false, builderOf<PrinterSettingWidget>("PrinterSettingWidget") },
-        { "Transactions", "/transactions", false, builderOf<TransactionsWidget>("TransactionsWidget") },
+        { "PrinterSetting", "/printerSetting", false,
+            builderOf<PrinterSettingWidget>("PrinterSettingWidget") },
+        { "Transactions", "/transactions", false,
+            builderOf<TransactionsWidget>("TransactionsWidget") },
         { "Customers", "/customers", false, builderOf<CustomersWidget>("CustomersWidget") },
         { "Inventory", "/inventory", false, builderOf<InventoryWidget>("InventoryWidget") },
     };

@@ -22,7 +22,8 @@ constexpr int kFactsWidth = 400;
 // "$.user.first_name" -> "value_user_first_name".
 QString valueName(const char *path)
 {
-    return QStringLiteral("value_") + QString::fromLatin1(path).mid(2).replace(QLatin1Char('.'), QLatin1Char('_'));
+    return QStringLiteral("value_")
+        + QString::fromLatin1(path).mid(2).replace(QLatin1Char('.'), QLatin1Char('_'));
 }
 
 // White buttons on the success panel, labelled in a darker shade of it.
@@ -98,7 +99,8 @@ QWidget *ModalCheckoutSuccessWidget::buildBox(const QList<OrderFact> &facts, int
         line->addWidget(styledLabel(QString::fromUtf8(fact.label), label, frame));
         line->addStretch();
         // Plain text: a value from the back office is never read as markup.
-        QLabel *shown = styledLabel(orderFactText(order_, fact.path), value, frame, valueName(fact.path));
+        QLabel *shown
+            = styledLabel(orderFactText(order_, fact.path), value, frame, valueName(fact.path));
         shown->setTextFormat(Qt::PlainText);
         shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -123,7 +125,8 @@ QWidget *ModalCheckoutSuccessWidget::buildPanel()
     icon->setPixmap(FFIcon::of(fa::circleCheck, 48, theme.tertiary()).pixmap(devicePixelRatioF()));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     auto *title = styledLabel(QStringLiteral("Transaksi berhasil"),
-        theme.headlineSmall().override(kMaven, theme.info(), {}, 700), panel, QStringLiteral("successTitle"));
+        theme.headlineSmall().override(kMaven, theme.info(), {}, 700), panel,
+        QStringLiteral("successTitle"));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     column->addSpacing(8);
@@ -132,24 +135,29 @@ QWidget *ModalCheckoutSuccessWidget::buildPanel()
     actions_->setSpacing(20);
     const FFButtonOptions options = panelButton(theme);
     const auto add = [&](const char *name, const char *text, FFAction action, int row, int col) {
-        auto *button = new FFButtonWidget(QString::fromLatin1(name), QString::fromUtf8(text), std::move(action),
-            options, std::nullopt, panel);
+        auto *button = new FFButtonWidget(QString::fromLatin1(name), QString::fromUtf8(text),
+            std::move(action), options, std::nullopt, panel);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         actions_->addWidget(button, row, col);
     };
-    add("printReceiptButton", "Cetak Nota",
+    add(
+        "printReceiptButton", "Cetak Nota",
         [this] { return printReceipt(QPointer<ModalCheckoutSuccessWidget>(this), order_); }, 0, 0);
-    add("printOrderButton", "Cetak Order", [] { return logPressed(); }, 0, 1);
-    add("backToPosButton", "Kembali ke POS",
+    add(
+        "printOrderButton", "Cetak Order", [] { return logPressed(); }, 0, 1);
+    add(
+        "backToPosButton", "Kembali ke POS",
         [this]() -> QCoro::Task<> {
             Q_EMIT closeRequested();
             co_return;
         },
         1, 0);
-    add("transactionDetailButton", "Detail Transaksi", [] { return logPressed(); }, 1, 1);
+    add(
+        "transactionDetailButton", "Detail Transaksi", [] { return logPressed(); }, 1, 1);
     // The receipt on screen, for a shop without a printer or out of paper.
-    add("previewReceiptButton", "Lihat Nota",
-        [this] { return showReceiptPreview(this, order_); }, 2, 0);
+    add(
+        "previewReceiptButton", "Lihat Nota", [this] { return showReceiptPreview(this, order_); },
+        2, 0);
     column->addLayout(actions_);
     column->addStretch();
     return panel;

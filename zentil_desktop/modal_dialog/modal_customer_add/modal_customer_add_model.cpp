@@ -7,7 +7,8 @@
 #include "ff/ff_snackbar.h"
 #include "ff/ff_theme.h"
 
-Json newCustomerBody(const QString &name, const QString &phone, const QString &email, const QString &companyId)
+Json newCustomerBody(
+    const QString &name, const QString &phone, const QString &email, const QString &companyId)
 {
     Json body = Json::object();
     body["name"] = name.toStdString();
@@ -27,7 +28,8 @@ QCoro::Task<> ModalCustomerAddModel::save(QPointer<FFDialogContent> dialog)
     addResponse = reply;
     // The message goes to the window, so it outlives the dialog.
     if (reply.succeeded()) {
-        showSnackBar(dialog, QStringLiteral("Pelanggan baru disimpan"), FFTheme::of(dialog).success(), Qt::white);
+        showSnackBar(dialog, QStringLiteral("Pelanggan baru disimpan"),
+            FFTheme::of(dialog).success(), Qt::white);
         rebuild();
         Q_EMIT dialog->closeRequested();
         co_return;

@@ -13,7 +13,8 @@ class FFDialogContent;
 
 // What a new customer is saved as: the texts as typed (nothing trimmed, empty
 // ones as empty strings) and the business's id, empty when none is loaded.
-Json newCustomerBody(const QString &name, const QString &phone, const QString &email, const QString &companyId);
+Json newCustomerBody(
+    const QString &name, const QString &phone, const QString &email, const QString &companyId);
 
 class ModalCustomerAddModel final : public FFModel {
 public:
@@ -25,7 +26,10 @@ public:
     // Redraws the dialog.
     std::function<void()> rebuild = [] {};
 
-    void dispose() override { rebuild = [] {}; }
+    void dispose() override
+    {
+        rebuild = [] {};
+    }
 
     // Saves the customer; saved, the dialog closes and says so; refused, it
     // says so and stays open with the fields as typed. The dialog owns the

@@ -16,8 +16,8 @@ QString fieldStyle(const FFTheme &theme)
     return QStringLiteral("QLineEdit { background: %1; color: %2; border: 2px solid %3;"
                           " border-radius: 8px; padding: 4px 12px; }"
                           " QLineEdit:focus { border-color: %4; }")
-        .arg(theme.secondaryBackground().name(), theme.primaryText().name(), theme.alternate().name(),
-            theme.primary().name());
+        .arg(theme.secondaryBackground().name(), theme.primaryText().name(),
+            theme.alternate().name(), theme.primary().name());
 }
 
 } // namespace
@@ -37,12 +37,16 @@ ModalCustomerAddWidget::ModalCustomerAddWidget(QWidget *parent)
     auto *fields = new QVBoxLayout;
     fields->setContentsMargins(20, 0, 20, 20);
     fields->setSpacing(10);
-    QLineEdit *first = addField(fields, QStringLiteral("customerNameField"), QStringLiteral("Nama pelanggan"), &model_->name);
-    addField(fields, QStringLiteral("customerPhoneField"), QStringLiteral("Telepon"), &model_->phone);
+    QLineEdit *first = addField(fields, QStringLiteral("customerNameField"),
+        QStringLiteral("Nama pelanggan"), &model_->name);
+    addField(
+        fields, QStringLiteral("customerPhoneField"), QStringLiteral("Telepon"), &model_->phone);
     addField(fields, QStringLiteral("customerEmailField"), QStringLiteral("Email"), &model_->email);
     FFButtonOptions options = roundedButton(theme, theme.success(), Qt::white, 40);
-    auto *save = new FFButtonWidget(QStringLiteral("saveCustomerButton"), QStringLiteral("Simpan"),
-        [this] { return model_->save(QPointer<FFDialogContent>(this)); }, options, std::nullopt, this);
+    auto *save = new FFButtonWidget(
+        QStringLiteral("saveCustomerButton"), QStringLiteral("Simpan"),
+        [this] { return model_->save(QPointer<FFDialogContent>(this)); }, options, std::nullopt,
+        this);
     save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     fields->addWidget(save);
     fields->addStretch();

@@ -27,7 +27,8 @@ protected:
 
 private:
     QWidget *titleBar();
-    QLineEdit *addField(QVBoxLayout *column, const QString &name, const QString &label, QString *text);
+    QLineEdit *addField(
+        QVBoxLayout *column, const QString &name, const QString &label, QString *text);
 
     ModelHandle<ModalCustomerAddModel> model_;
 };

@@ -56,10 +56,9 @@ QWidget *ModalDiscountWidget::buildHeader()
     fillBackground(header, theme.primary());
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(20, 0, 20, 0);
-    row->addWidget(
-        styledLabel(QStringLiteral("Pilih diskon tambahan"),
-            theme.titleMedium().override(QStringLiteral("Maven Pro"), theme.info()), header,
-            QStringLiteral("discountTitle")));
+    row->addWidget(styledLabel(QStringLiteral("Pilih diskon tambahan"),
+        theme.titleMedium().override(QStringLiteral("Maven Pro"), theme.info()), header,
+        QStringLiteral("discountTitle")));
     return header;
 }
 
@@ -133,7 +132,8 @@ QWidget *ModalDiscountWidget::buildRow(const Json &discount, int index)
     columns->addWidget(
         styledLabel(discountText(discount, "name"), text, row, QStringLiteral("discountName") + n),
         3);
-    columns->addWidget(styledLabel(discountText(discount, "amount"), text, row, QStringLiteral("discountAmount") + n),
+    columns->addWidget(styledLabel(discountText(discount, "amount"), text, row,
+                           QStringLiteral("discountAmount") + n),
         2);
     columns->addWidget(
         styledLabel(discountText(discount, "type"), text, row, QStringLiteral("discountType") + n),

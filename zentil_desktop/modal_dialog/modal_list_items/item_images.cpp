@@ -6,10 +6,10 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QPainter>
-#include <QPainterPath>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 
 namespace {

@@ -78,7 +78,6 @@ void ItemRowDelegate::paint(
     painter->restore();
 }
 
-
 void ItemRowDelegate::paintTexts(
     QPainter *painter, const ItemRowGeometry &parts, const QModelIndex &index) const
 {

@@ -130,8 +130,9 @@ ModalListItemsWidget::ModalListItemsWidget(QWidget *parent)
 
     model_->rebuild = [this] { rebuild(); };
     auto *keys = new CatalogueKeys(this, list_);
-    for (QObject *target : { static_cast<QObject *>(list_), static_cast<QObject *>(model_->skuSearchField),
-             static_cast<QObject *>(model_->nameSearchField) })
+    for (QObject *target :
+        { static_cast<QObject *>(list_), static_cast<QObject *>(model_->skuSearchField),
+            static_cast<QObject *>(model_->nameSearchField) })
         target->installEventFilter(keys);
     // Both fields ask for the focus as the dialog opens; the SKU field, first, gets it.
     setFocusProxy(model_->skuSearchField);

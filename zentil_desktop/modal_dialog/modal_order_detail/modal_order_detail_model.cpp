@@ -27,7 +27,8 @@ constexpr int kYes = 1;
 QCoro::Task<int> askToCancel(QWidget *dialog)
 {
     return showAlertDialog(dialog, QStringLiteral("Konfirmasi pembatalan"),
-        QStringLiteral("Yakin membatalkan transaksi order?"), { QStringLiteral("Cancel"), QStringLiteral("Ya") });
+        QStringLiteral("Yakin membatalkan transaksi order?"),
+        { QStringLiteral("Cancel"), QStringLiteral("Ya") });
 }
 
 QString token()
@@ -49,18 +50,22 @@ QList<QList<OrderDetailFact>> orderDetailFacts(const OrderDetailStruct &order)
         },
         {
             { QStringLiteral("subtotal"), QStringLiteral("Subtotal"), money(order.subtotal()) },
-            { QStringLiteral("discountAmount"), QStringLiteral("Diskon"), money(order.discountAmount()) },
-            { QStringLiteral("serviceCharge"), QStringLiteral("Service charge"), money(order.serviceCharge()) },
+            { QStringLiteral("discountAmount"), QStringLiteral("Diskon"),
+                money(order.discountAmount()) },
+            { QStringLiteral("serviceCharge"), QStringLiteral("Service charge"),
+                money(order.serviceCharge()) },
             { QStringLiteral("tax"), QStringLiteral("Pajak"), money(order.tax()) },
             { QStringLiteral("total"), QStringLiteral("Total"), money(order.total()) },
         },
         {
-            { QStringLiteral("paymentChannel"), QStringLiteral("Metode pembayaran"), order.paymentChannel() },
+            { QStringLiteral("paymentChannel"), QStringLiteral("Metode pembayaran"),
+                order.paymentChannel() },
             // The amount handed over reads as a plain number, without "Rp".
             { QStringLiteral("cashCollected"), QStringLiteral("Total pembayaran"),
                 QString::number(order.cashCollected()) },
             { QStringLiteral("change"), QStringLiteral("Kembalian"), money(order.change()) },
-            { QStringLiteral("paymentNote"), QStringLiteral("Catatan pembayaran"), order.paymentNote() },
+            { QStringLiteral("paymentNote"), QStringLiteral("Catatan pembayaran"),
+                order.paymentNote() },
         },
     };
 }
@@ -73,7 +78,8 @@ QList<OrderDetailLine> orderDetailLines(const OrderDetailStruct &order)
             .product = item.product().name(),
             .subtotal = money(item.subtotal()),
             .variant = item.variant().name(),
-            .priceTimesQty = money(item.price()) + QStringLiteral(" x ") + QString::number(item.qty()),
+            .priceTimesQty
+            = money(item.price()) + QStringLiteral(" x ") + QString::number(item.qty()),
         });
     }
     return lines;
@@ -118,7 +124,8 @@ QCoro::Task<> ModalOrderDetailModel::loadOrder(QPointer<FFDialogContent> dialog)
         rebuild();
         co_return;
     }
-    FFAppState::instance().update([&] { FFAppState::instance().setOrderDetail(std::move(*order)); });
+    FFAppState::instance().update(
+        [&] { FFAppState::instance().setOrderDetail(std::move(*order)); });
     rebuild();
 }
 

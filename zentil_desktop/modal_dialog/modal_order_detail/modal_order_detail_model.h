@@ -61,7 +61,10 @@ public:
     // Redraws the dialog from the state store and this model.
     std::function<void()> rebuild = [] {};
 
-    void dispose() override { rebuild = [] {}; }
+    void dispose() override
+    {
+        rebuild = [] {};
+    }
 
     // The order of the last answer as the back office gave it (`$.data`),
     // the one a receipt is made from.

@@ -19,7 +19,8 @@ namespace {
 
 const QString kMaven = QStringLiteral("Maven Pro");
 
-QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent, const QString &name)
+QLabel *plainLabel(
+    const QString &text, const TextStyle &style, QWidget *parent, const QString &name)
 {
     // Plain text: a value from the back office is never read as markup.
     QLabel *label = styledLabel(text, style, parent, name);
@@ -67,12 +68,16 @@ QWidget *ModalOrderDetailWidget::buildHeader()
     // The receipt on screen, drawn as in the success dialog.
     FFButtonOptions preview = roundedButton(theme, theme.info(), theme.success().darker(130), 40);
     preview.borderSide = FFBorderSide { theme.success().darker(130), 1 };
-    row->addWidget(new FFButtonWidget(QStringLiteral("previewReceiptButton"), QStringLiteral("Lihat Nota"),
-        [this] { return showReceiptPreview(this, model_->loadedOrder()); }, preview, std::nullopt, header));
-    row->addWidget(new FFButtonWidget(QStringLiteral("printReceiptButton"), QStringLiteral("Print Nota"),
+    row->addWidget(new FFButtonWidget(
+        QStringLiteral("previewReceiptButton"), QStringLiteral("Lihat Nota"),
+        [this] { return showReceiptPreview(this, model_->loadedOrder()); }, preview, std::nullopt,
+        header));
+    row->addWidget(new FFButtonWidget(
+        QStringLiteral("printReceiptButton"), QStringLiteral("Print Nota"),
         [this] { return model_->printReceipt(QPointer<FFDialogContent>(this)); },
         roundedButton(theme, theme.primary(), Qt::white, 40), std::nullopt, header));
-    cancelButton_ = new FFButtonWidget(QStringLiteral("cancelOrderButton"), QStringLiteral("Batalkan"),
+    cancelButton_ = new FFButtonWidget(
+        QStringLiteral("cancelOrderButton"), QStringLiteral("Batalkan"),
         [this] { return model_->cancelOrder(QPointer<FFDialogContent>(this)); },
         roundedButton(theme, theme.error(), Qt::white, 40), std::nullopt, header);
     row->addWidget(cancelButton_);
@@ -86,7 +91,8 @@ QWidget *ModalOrderDetailWidget::buildFacts()
     auto *column = new QVBoxLayout(facts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(40);
-    for (const QList<OrderDetailFact> &group : orderDetailFacts(FFAppState::instance().orderDetail()))
+    for (const QList<OrderDetailFact> &group :
+        orderDetailFacts(FFAppState::instance().orderDetail()))
         column->addWidget(buildGroup(group, facts));
     column->addStretch();
     return facts;
@@ -137,14 +143,17 @@ QWidget *ModalOrderDetailWidget::buildLine(const OrderDetailLine &line, int inde
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     auto *top = new QHBoxLayout;
-    QLabel *product = plainLabel(line.product, theme.bodyMedium().override(kMaven, {}, {}, 600), box,
-        QStringLiteral("lineProduct"));
+    QLabel *product = plainLabel(line.product, theme.bodyMedium().override(kMaven, {}, {}, 600),
+        box, QStringLiteral("lineProduct"));
     product->setWordWrap(true);
     top->addWidget(product, 1);
-    top->addWidget(plainLabel(line.subtotal, theme.bodyMedium(), box, QStringLiteral("lineSubtotal")));
+    top->addWidget(
+        plainLabel(line.subtotal, theme.bodyMedium(), box, QStringLiteral("lineSubtotal")));
     column->addLayout(top);
-    column->addWidget(plainLabel(line.variant, theme.bodySmall(), box, QStringLiteral("lineVariant")));
-    column->addWidget(plainLabel(line.priceTimesQty, theme.bodySmall(), box, QStringLiteral("linePrice")));
+    column->addWidget(
+        plainLabel(line.variant, theme.bodySmall(), box, QStringLiteral("lineVariant")));
+    column->addWidget(
+        plainLabel(line.priceTimesQty, theme.bodySmall(), box, QStringLiteral("linePrice")));
     return box;
 }
 

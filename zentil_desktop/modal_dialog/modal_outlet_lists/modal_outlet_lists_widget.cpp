@@ -1,9 +1,9 @@
 #include "modal_dialog/modal_outlet_lists/modal_outlet_lists_widget.h"
 
-#include "ff/ff_widget_util.h"
 #include "ff/ff_progress_indicator.h"
 #include "ff/ff_row_keys.h"
 #include "ff/ff_theme.h"
+#include "ff/ff_widget_util.h"
 #include "ff/ff_widgets.h"
 
 #include <QFrame>
@@ -77,7 +77,8 @@ void ModalOutletListsWidget::clearList()
 void ModalOutletListsWidget::showLoading()
 {
     clearList();
-    auto *spinner = new FFCircularProgressIndicator(50, FFTheme::of(this).primary(), list_->parentWidget());
+    auto *spinner
+        = new FFCircularProgressIndicator(50, FFTheme::of(this).primary(), list_->parentWidget());
     spinner->setObjectName(QStringLiteral("outletLoading"));
     list_->addWidget(spinner, 0, Qt::AlignCenter);
 }
@@ -106,8 +107,8 @@ QWidget *ModalOutletListsWidget::outletRow(const OutletChoice &outlet, int index
     column->setContentsMargins(0, 0, 0, 0);
     auto *line = new QHBoxLayout;
     line->addWidget(styledLabel(outlet.name, theme.bodyMedium(), row), 1);
-    auto *choose = new FFButtonWidget(QStringLiteral("chooseOutletButton%1").arg(index),
-        QStringLiteral("Pilih"),
+    auto *choose = new FFButtonWidget(
+        QStringLiteral("chooseOutletButton%1").arg(index), QStringLiteral("Pilih"),
         [this, outlet]() -> QCoro::Task<> {
             ModalOutletListsModel::choose(outlet);
             Q_EMIT closeRequested();
@@ -124,27 +125,32 @@ void ModalOutletListsWidget::showFailure()
 {
     clearList();
     const FFTheme &theme = FFTheme::of(this);
-    auto *message = styledLabel(QStringLiteral("Gagal memuat daftar outlet. Periksa koneksi lalu coba lagi."),
-        theme.bodyMedium(), list_->parentWidget());
+    auto *message
+        = styledLabel(QStringLiteral("Gagal memuat daftar outlet. Periksa koneksi lalu coba lagi."),
+            theme.bodyMedium(), list_->parentWidget());
     message->setObjectName(QStringLiteral("outletLoadFailed"));
     message->setWordWrap(true);
     list_->addWidget(message);
     auto *buttons = new QHBoxLayout;
-    auto *retry = new FFButtonWidget(QStringLiteral("retryOutletsButton"), QStringLiteral("Coba lagi"),
+    auto *retry = new FFButtonWidget(
+        QStringLiteral("retryOutletsButton"), QStringLiteral("Coba lagi"),
         [self = QPointer<ModalOutletListsWidget>(this)]() -> QCoro::Task<> {
             if (self)
                 co_await self->load();
         },
-        roundedButton(theme, theme.primary(), theme.info(), 36), std::nullopt, list_->parentWidget());
+        roundedButton(theme, theme.primary(), theme.info(), 36), std::nullopt,
+        list_->parentWidget());
     buttons->addWidget(retry);
     if (onSignOut_) {
-        auto *signOut = new FFButtonWidget(QStringLiteral("outletSignOutButton"), QStringLiteral("Keluar"),
+        auto *signOut = new FFButtonWidget(
+            QStringLiteral("outletSignOutButton"), QStringLiteral("Keluar"),
             [this]() -> QCoro::Task<> {
                 onSignOut_();
                 Q_EMIT closeRequested();
                 co_return;
             },
-            roundedButton(theme, FixedColors::errorRed, theme.info(), 36), std::nullopt, list_->parentWidget());
+            roundedButton(theme, FixedColors::errorRed, theme.info(), 36), std::nullopt,
+            list_->parentWidget());
         buttons->addWidget(signOut);
     }
     buttons->addStretch();

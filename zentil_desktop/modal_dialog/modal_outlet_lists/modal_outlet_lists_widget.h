@@ -15,7 +15,8 @@ class ModalOutletListsWidget final : public FFDialogContent {
     Q_OBJECT
 
 public:
-    explicit ModalOutletListsWidget(std::function<void()> onSignOut = {}, QWidget *parent = nullptr);
+    explicit ModalOutletListsWidget(
+        std::function<void()> onSignOut = {}, QWidget *parent = nullptr);
 
     ModalOutletListsModel &model() const { return *model_; }
 

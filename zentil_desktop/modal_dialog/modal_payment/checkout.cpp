@@ -30,15 +30,21 @@ std::optional<QString> keyAt(const ApiCallResponse &reply, const QString &path)
     return text.isEmpty() ? std::nullopt : std::optional(text);
 }
 
-CheckoutResult failed(const PendingCheckout &pending, CheckoutStep step, const ApiCallResponse &reply)
+CheckoutResult failed(
+    const PendingCheckout &pending, CheckoutStep step, const ApiCallResponse &reply)
 {
-    qCDebug(lcCheckout) << "Checkout stopped at step" << int(step) << "with status" << reply.statusCode;
-    return { .paid = false, .failedAt = step, .orderNumber = pending.orderNumber, .orderId = pending.orderId };
+    qCDebug(lcCheckout) << "Checkout stopped at step" << int(step) << "with status"
+                        << reply.statusCode;
+    return { .paid = false,
+        .failedAt = step,
+        .orderNumber = pending.orderNumber,
+        .orderId = pending.orderId };
 }
 
 // Looks for the order an unclear create may have stored. False when the
 // back office could not tell: creating now might store the sale twice.
-QCoro::Task<bool> findOrder(FFAppState &state, PendingCheckout &pending, QString token, ApiCallResponse &reply)
+QCoro::Task<bool> findOrder(
+    FFAppState &state, PendingCheckout &pending, QString token, ApiCallResponse &reply)
 {
     auto looking = getOrderCall.call(orderNumberQuery(pending.orderNumber), token);
     reply = co_await std::move(looking);
@@ -57,8 +63,8 @@ QCoro::Task<bool> findOrder(FFAppState &state, PendingCheckout &pending, QString
 // Creates the order. Until its answer says otherwise the create counts as
 // unclear, and that is on disk before the request leaves: a till stopped
 // meanwhile looks the order up instead of creating a second one.
-QCoro::Task<bool> createOrder(
-    FFAppState &state, PendingCheckout &pending, Json document, QString token, ApiCallResponse &reply)
+QCoro::Task<bool> createOrder(FFAppState &state, PendingCheckout &pending, Json document,
+    QString token, ApiCallResponse &reply)
 {
     pending.document = document;
     pending.createUncertain = true;
@@ -95,7 +101,8 @@ Json changedOrderMembers(const Json &held, const Json &now)
     for (auto it = now.begin(); it != now.end(); ++it) {
         if (it.key() == "order_number" || it.key() == "order_time")
             continue;
-        const bool same = held.is_object() && held.contains(it.key()) && held[it.key()] == it.value();
+        const bool same
+            = held.is_object() && held.contains(it.key()) && held[it.key()] == it.value();
         if (!same)
             changed[it.key()] = it.value();
     }
@@ -124,7 +131,8 @@ QCoro::Task<CheckoutResult> checkout(FFAppState &state, CheckoutSale sale, QStri
 
     // 2. An order created by an earlier try takes the sale as it is now.
     if (pending.stage != CheckoutStage::StockUpdated && pending.document != document) {
-        auto updating = updateOrderCall.call(orderId, changedOrderMembers(pending.document, document), token);
+        auto updating
+            = updateOrderCall.call(orderId, changedOrderMembers(pending.document, document), token);
         reply = co_await std::move(updating);
         // On failure what it holds is not known: the next try sends every member.
         pending.document = reply.succeeded() ? document : Json();

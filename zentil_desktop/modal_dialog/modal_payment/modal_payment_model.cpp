@@ -1,5 +1,6 @@
 #include "modal_dialog/modal_payment/modal_payment_model.h"
 
+#include "actions/actions.h"
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
 #include "ff/custom_functions.h"
@@ -7,7 +8,6 @@
 #include "ff/ff_dialog.h"
 #include "ff/ff_tab_controller.h"
 #include "ff/ff_util.h"
-#include "actions/actions.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -71,7 +71,8 @@ void ModalPaymentModel::open()
 
 void ModalPaymentModel::chooseTab(int tab)
 {
-    FFAppState::instance().setPaymentChannel(tab == 0 ? payment_channel::cash : payment_channel::debitCard);
+    FFAppState::instance().setPaymentChannel(
+        tab == 0 ? payment_channel::cash : payment_channel::debitCard);
     rebuild();
 }
 
@@ -143,7 +144,8 @@ QCoro::Task<std::optional<CheckoutResult>> ModalPaymentModel::pay(QPointer<FFDia
     FFAppState &state = FFAppState::instance();
     // 1. The item lines, from a copy of the cart.
     const QString companyId = state.company().id();
-    state.setOrderItems(generateOrderItems(state.outletActive(), companyId, state.CartItemsState()));
+    state.setOrderItems(
+        generateOrderItems(state.outletActive(), companyId, state.CartItemsState()));
     rebuild();
     // 2-5. The order, its lines, the stock and the read-back.
     CheckoutSale sale { orderDocumentInputs(state), state.orderItems() };

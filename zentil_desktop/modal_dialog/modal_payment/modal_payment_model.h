@@ -38,9 +38,12 @@ class ModalPaymentModel final : public FFModel {
 public:
     // The debounce tags of the four fields.
     static inline const QString kCashTag = QStringLiteral("_model.cartPaymentAmountTextController");
-    static inline const QString kOrderNoteTag = QStringLiteral("_model.textOrderNoteTextController");
-    static inline const QString kOrderNote2Tag = QStringLiteral("_model.textOrderNote2TextController");
-    static inline const QString kPaymentNoteTag = QStringLiteral("_model.textPaymentNoteTextController");
+    static inline const QString kOrderNoteTag
+        = QStringLiteral("_model.textOrderNoteTextController");
+    static inline const QString kOrderNote2Tag
+        = QStringLiteral("_model.textOrderNote2TextController");
+    static inline const QString kPaymentNoteTag
+        = QStringLiteral("_model.textPaymentNoteTextController");
     static constexpr int kDebounceMs = 2000;
 
     // "Tunai" (0) or "Non Tunai" (1).

@@ -33,16 +33,16 @@ struct Channel {
     const QString &key;
 };
 const Channel kChannels[] = { { "Kartu Debit", payment_channel::debitCard },
-    { "Kartu Kredit", payment_channel::creditCard }, { "Transfer Bank", payment_channel::transferBank },
-    { "QRIS", payment_channel::qris } };
+    { "Kartu Kredit", payment_channel::creditCard },
+    { "Transfer Bank", payment_channel::transferBank }, { "QRIS", payment_channel::qris } };
 
 QString fieldStyle(const FFTheme &theme)
 {
     return QStringLiteral("QLineEdit { background: %1; color: %2; border: 2px solid %3;"
                           " border-radius: 8px; padding: 6px 12px; }"
                           " QLineEdit:focus { border-color: %4; }")
-        .arg(theme.secondaryBackground().name(), theme.primaryText().name(), theme.alternate().name(),
-            theme.primary().name());
+        .arg(theme.secondaryBackground().name(), theme.primaryText().name(),
+            theme.alternate().name(), theme.primary().name());
 }
 
 FFButtonTabBarStyle tabStyle(const FFTheme &theme)
@@ -84,7 +84,8 @@ QCoro::Task<> payNow(QPointer<ModalPaymentWidget> dialog)
     if (!dialog || !result)
         co_return;
     if (!result->paid) {
-        showSnackBar(dialog, QStringLiteral("Order Gagal"), 4000, orderFailedLook(FFTheme::of(dialog)));
+        showSnackBar(
+            dialog, QStringLiteral("Order Gagal"), 4000, orderFailedLook(FFTheme::of(dialog)));
         dialog->rebuild();
         co_return;
     }
@@ -109,9 +110,10 @@ ModalPaymentWidget::ModalPaymentWidget(QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(12);
-    auto *tabs = new FFButtonTabBar(QStringLiteral("paymentTabs"),
-        { QStringLiteral("Tunai"), QStringLiteral("Non Tunai") }, model_->tabBarController.get(),
-        tabStyle(theme), [this](int tab) { model_->chooseTab(tab); }, this);
+    auto *tabs = new FFButtonTabBar(
+        QStringLiteral("paymentTabs"), { QStringLiteral("Tunai"), QStringLiteral("Non Tunai") },
+        model_->tabBarController.get(), tabStyle(theme),
+        [this](int tab) { model_->chooseTab(tab); }, this);
     tabs->setFixedHeight(44);
     column->addWidget(tabs);
     pages_ = new QStackedWidget(this);
@@ -131,8 +133,8 @@ ModalPaymentWidget::ModalPaymentWidget(QWidget *parent)
     });
 }
 
-QLineEdit *ModalPaymentWidget::addField(
-    QVBoxLayout *column, QWidget *page, const QString &name, const QString &label, const QString &hint)
+QLineEdit *ModalPaymentWidget::addField(QVBoxLayout *column, QWidget *page, const QString &name,
+    const QString &label, const QString &hint)
 {
     const FFTheme &theme = FFTheme::of(this);
     auto *caption = styledLabel(label, theme.bodyMedium().override(kMaven, {}, {}, 600), page,
@@ -163,32 +165,37 @@ QWidget *ModalPaymentWidget::buildCashPage()
     cash->setInputMethodHints(Qt::ImhDigitsOnly);
     model_->cartPaymentAmountField = cash;
     // Typed edits only: a quick amount's setText is no edit.
-    connect(cash, &QLineEdit::textEdited, this, [this](const QString &text) { model_->cashTyped(text); });
+    connect(cash, &QLineEdit::textEdited, this,
+        [this](const QString &text) { model_->cashTyped(text); });
 
     auto *grid = new QGridLayout;
     grid->setSpacing(8);
     for (int i = 0; i < 6; ++i) {
         const QuickAmount &quick = kQuickAmounts[i];
-        auto *button = new FFButtonWidget(QStringLiteral("quickAmount%1").arg(i), QString::fromUtf8(quick.label),
+        auto *button = new FFButtonWidget(
+            QStringLiteral("quickAmount%1").arg(i), QString::fromUtf8(quick.label),
             [this, amount = quick.amount]() -> QCoro::Task<> {
                 model_->chooseQuickAmount(amount);
                 co_return;
             },
-            roundedButton(theme, theme.tertiary(), theme.primaryText(), 40, 15), std::nullopt, page);
+            roundedButton(theme, theme.tertiary(), theme.primaryText(), 40, 15), std::nullopt,
+            page);
         grid->addWidget(wideButton(button), i / 3, i % 3);
     }
     column->addSpacing(6);
     column->addLayout(grid);
-    changeLabel_ = styledLabel(QString(), theme.titleMedium().override(kMaven, theme.primaryText(), {}, 600), page,
-        QStringLiteral("changeLabel"));
+    changeLabel_
+        = styledLabel(QString(), theme.titleMedium().override(kMaven, theme.primaryText(), {}, 600),
+            page, QStringLiteral("changeLabel"));
     changeLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     column->addWidget(changeLabel_);
 
-    QLineEdit *note = addField(column, page, QStringLiteral("orderNoteField"), QStringLiteral("Catatan"),
-        QStringLiteral("Tulis catatan pesanan"));
+    QLineEdit *note = addField(column, page, QStringLiteral("orderNoteField"),
+        QStringLiteral("Catatan"), QStringLiteral("Tulis catatan pesanan"));
     model_->textOrderNoteField = note;
-    connect(note, &QLineEdit::textEdited, this,
-        [this](const QString &text) { model_->orderNoteTyped(ModalPaymentModel::kOrderNoteTag, text); });
+    connect(note, &QLineEdit::textEdited, this, [this](const QString &text) {
+        model_->orderNoteTyped(ModalPaymentModel::kOrderNoteTag, text);
+    });
     column->addStretch();
     addPayFooter(column, page, QString());
     return page;
@@ -206,7 +213,8 @@ QWidget *ModalPaymentWidget::buildNonCashPage()
     grid->setSpacing(8);
     for (int i = 0; i < 4; ++i) {
         const Channel &channel = kChannels[i];
-        auto *button = new FFButtonWidget(QStringLiteral("channelButton%1").arg(i), QString::fromUtf8(channel.label),
+        auto *button = new FFButtonWidget(
+            QStringLiteral("channelButton%1").arg(i), QString::fromUtf8(channel.label),
             [this, key = channel.key]() -> QCoro::Task<> {
                 model_->chooseChannel(key);
                 co_return;
@@ -222,11 +230,12 @@ QWidget *ModalPaymentWidget::buildNonCashPage()
     model_->textPaymentNoteField = paymentNote;
     connect(paymentNote, &QLineEdit::textEdited, this,
         [this](const QString &text) { model_->paymentNoteTyped(text); });
-    QLineEdit *note = addField(column, page, QStringLiteral("orderNote2Field"), QStringLiteral("Catatan"),
-        QStringLiteral("Tulis catatan pesanan"));
+    QLineEdit *note = addField(column, page, QStringLiteral("orderNote2Field"),
+        QStringLiteral("Catatan"), QStringLiteral("Tulis catatan pesanan"));
     model_->textOrderNote2Field = note;
-    connect(note, &QLineEdit::textEdited, this,
-        [this](const QString &text) { model_->orderNoteTyped(ModalPaymentModel::kOrderNote2Tag, text); });
+    connect(note, &QLineEdit::textEdited, this, [this](const QString &text) {
+        model_->orderNoteTyped(ModalPaymentModel::kOrderNote2Tag, text);
+    });
     column->addStretch();
     addPayFooter(column, page, QStringLiteral("2"));
     return page;
@@ -241,7 +250,8 @@ void ModalPaymentWidget::addPayFooter(QVBoxLayout *column, QWidget *page, const 
     reason->setAlignment(Qt::AlignCenter);
     column->addWidget(reason);
     blockedReasons_.append(reason);
-    auto *pay = new FFButtonWidget(QStringLiteral("payNowButton") + suffix, QStringLiteral("Bayar Sekarang"),
+    auto *pay = new FFButtonWidget(
+        QStringLiteral("payNowButton") + suffix, QStringLiteral("Bayar Sekarang"),
         [this] { return payNow(QPointer<ModalPaymentWidget>(this)); },
         roundedButton(theme, theme.success(), Qt::white, 48, 16), std::nullopt, page);
     column->addWidget(wideButton(pay));

@@ -36,8 +36,8 @@ protected:
 private:
     QWidget *buildCashPage();
     QWidget *buildNonCashPage();
-    QLineEdit *addField(QVBoxLayout *column, QWidget *page, const QString &name, const QString &label,
-        const QString &hint);
+    QLineEdit *addField(QVBoxLayout *column, QWidget *page, const QString &name,
+        const QString &label, const QString &hint);
     void addPayFooter(QVBoxLayout *column, QWidget *page, const QString &suffix);
 
     ModelHandle<ModalPaymentModel> model_;

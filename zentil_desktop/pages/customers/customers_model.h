@@ -27,7 +27,10 @@ public:
     // Redraws the list from the state store.
     std::function<void()> rebuild = [] {};
 
-    void dispose() override { rebuild = [] {}; }
+    void dispose() override
+    {
+        rebuild = [] {};
+    }
 
     // Loads the customers matching searchText into the store's customer
     // list, which the POS screen offers too. A failed load keeps the list.

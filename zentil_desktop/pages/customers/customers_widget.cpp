@@ -23,8 +23,8 @@ QString searchFieldStyle(const FFTheme &theme)
     return QStringLiteral("QLineEdit { background: %1; color: %2; border: 2px solid %3;"
                           " border-radius: 8px; padding: 8px 12px; }"
                           " QLineEdit:focus { border-color: %4; }")
-        .arg(theme.secondaryBackground().name(), theme.primaryText().name(), theme.alternate().name(),
-            theme.primary().name());
+        .arg(theme.secondaryBackground().name(), theme.primaryText().name(),
+            theme.alternate().name(), theme.primary().name());
 }
 
 } // namespace
@@ -61,12 +61,15 @@ QWidget *CustomersWidget::searchBar(QWidget *parent)
     searchField_->setPlaceholderText(QStringLiteral("Cari nama pelanggan"));
     searchField_->setFont(theme.bodyMedium().font());
     searchField_->setStyleSheet(searchFieldStyle(theme));
-    connect(searchField_, &QLineEdit::textChanged, this, [this](const QString &text) { model_->searchText = text; });
+    connect(searchField_, &QLineEdit::textChanged, this,
+        [this](const QString &text) { model_->searchText = text; });
     // Typing alone searches nothing: Enter does.
     connect(searchField_, &QLineEdit::returnPressed, this, &CustomersWidget::search);
     row->addWidget(searchField_, 4);
-    row->addWidget(new FFButtonWidget(QStringLiteral("addCustomerButton"), QStringLiteral("Tambah pelanggan"),
-                       [this] { return addCustomer(); }, roundedButton(theme, theme.success(), Qt::white, 48)),
+    row->addWidget(
+        new FFButtonWidget(
+            QStringLiteral("addCustomerButton"), QStringLiteral("Tambah pelanggan"),
+            [this] { return addCustomer(); }, roundedButton(theme, theme.success(), Qt::white, 48)),
         1);
     return bar;
 }
@@ -122,9 +125,15 @@ QWidget *CustomersWidget::customerRow(const CustomersStruct &customer, int index
     line->setContentsMargins(12, 0, 0, 0);
     line->setSpacing(12);
     const QString n = QString::number(index);
-    line->addWidget(styledLabel(customer.name(), theme.bodyMedium(), row, QStringLiteral("customerName") + n), 1);
-    line->addWidget(styledLabel(customer.phone(), theme.bodyMedium(), row, QStringLiteral("customerPhone") + n), 1);
-    line->addWidget(styledLabel(customer.email(), theme.bodyMedium(), row, QStringLiteral("customerEmail") + n), 1);
+    line->addWidget(
+        styledLabel(customer.name(), theme.bodyMedium(), row, QStringLiteral("customerName") + n),
+        1);
+    line->addWidget(
+        styledLabel(customer.phone(), theme.bodyMedium(), row, QStringLiteral("customerPhone") + n),
+        1);
+    line->addWidget(
+        styledLabel(customer.email(), theme.bodyMedium(), row, QStringLiteral("customerEmail") + n),
+        1);
     column->addLayout(line);
     QFrame *rule = thinRule(row, theme.secondaryText());
     column->addWidget(rule);

@@ -119,8 +119,8 @@ QWidget *InventoryWidget::buildSearchBar(QWidget *parent)
     outlets.onChanged = [this](const std::optional<QString> &id) {
         model_->chooseOutlet(QPointer<QWidget>(this), id);
     };
-    outletDropDown_ = new FFDropDown(QStringLiteral("outletDropDown"),
-        model_->outletChoiceController.get(), outlets, bar);
+    outletDropDown_ = new FFDropDown(
+        QStringLiteral("outletDropDown"), model_->outletChoiceController.get(), outlets, bar);
     row->addWidget(outletDropDown_);
     return bar;
 }

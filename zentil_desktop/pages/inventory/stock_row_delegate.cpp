@@ -23,8 +23,8 @@ QRect cell(const QRect &row, int left, int width)
 StockRowGeometry stockRowGeometry(const QRect &row)
 {
     StockRowGeometry parts;
-    parts.image = QRect(row.left() + kInset, row.top() + (row.height() - kImageSide) / 2,
-        kImageSide, kImageSide);
+    parts.image = QRect(
+        row.left() + kInset, row.top() + (row.height() - kImageSide) / 2, kImageSide, kImageSide);
     parts.stock = cell(row, row.right() - kInset - kStockWidth + 1, kStockWidth);
     const int textLeft = parts.image.right() + 1 + kGap;
     const int textWidth = qMax(0, parts.stock.left() - kGap - textLeft);
@@ -70,7 +70,6 @@ void StockRowDelegate::paint(
         QPointF(option.rect.right() + 1, option.rect.bottom() + 0.5));
     painter->restore();
 }
-
 
 QSize StockRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {

@@ -46,8 +46,7 @@ QCoro::Task<> LoginModel::login(QPointer<QWidget> page, ResultSlot slot)
     const QString businessId = textOf(businessIdField);
     const QString userId = textOf(userIdField);
     const QString pin = textOf(pinField);
-    ApiCallResponse reply
-        = co_await DirectusDevGroup::authLoginCall.call(businessId, userId, pin);
+    ApiCallResponse reply = co_await DirectusDevGroup::authLoginCall.call(businessId, userId, pin);
     if (!page)
         co_return;
     this->*slot = reply;

@@ -1,8 +1,8 @@
 #include "pages/login/login_widget.h"
 
-#include "ff/ff_widget_util.h"
 #include "ff/ff_icons.h"
 #include "ff/ff_theme.h"
+#include "ff/ff_widget_util.h"
 #include "ff/ff_widgets.h"
 
 #include <QAction>
@@ -88,8 +88,10 @@ QWidget *LoginWidget::buildFormHalf()
     column->addWidget(intro);
     column->addSpacing(12);
 
-    model_->businessIdField = addField(column, QStringLiteral("businessIdField"), QStringLiteral("Business ID"));
-    model_->userIdField = addField(column, QStringLiteral("userIdField"), QStringLiteral("ID Pengguna"));
+    model_->businessIdField
+        = addField(column, QStringLiteral("businessIdField"), QStringLiteral("Business ID"));
+    model_->userIdField
+        = addField(column, QStringLiteral("userIdField"), QStringLiteral("ID Pengguna"));
     model_->pinField = addField(column, QStringLiteral("pinField"), QStringLiteral("PIN"));
     addPinVisibilityToggle();
     connect(model_->pinField, &QLineEdit::returnPressed, this, [this] {
@@ -98,7 +100,8 @@ QWidget *LoginWidget::buildFormHalf()
     });
 
     column->addSpacing(12);
-    signInButton_ = new FFButtonWidget(QStringLiteral("signInButton"), QStringLiteral("Sign In"),
+    signInButton_ = new FFButtonWidget(
+        QStringLiteral("signInButton"), QStringLiteral("Sign In"),
         [this] { return model_->login(QPointer<QWidget>(this), &LoginModel::buttonLoginResult); },
         signInOptions(theme), std::nullopt, form);
     column->addWidget(signInButton_, 0, Qt::AlignLeft);
@@ -154,7 +157,8 @@ void LoginWidget::showPinVisibility()
     model_->pinField->setEchoMode(visible ? QLineEdit::Normal : QLineEdit::Password);
     const FaGlyph glyph = visible ? fa::eye : fa::eyeSlash;
     pinVisibilityToggle_->setIcon(FFIcon::of(glyph, 20, FFTheme::of(this).secondaryText()).icon());
-    pinVisibilityToggle_->setToolTip(visible ? QStringLiteral("Sembunyikan PIN") : QStringLiteral("Tampilkan PIN"));
+    pinVisibilityToggle_->setToolTip(
+        visible ? QStringLiteral("Sembunyikan PIN") : QStringLiteral("Tampilkan PIN"));
 }
 
 void LoginWidget::mousePressEvent(QMouseEvent *event)

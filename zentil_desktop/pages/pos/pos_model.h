@@ -31,7 +31,8 @@ public:
     std::function<void()> rebuild = [] {};
     // Opens the outlet picker over the screen and waits until it closes;
     // onSignOut is offered when the outlets cannot be loaded.
-    std::function<QCoro::Task<>(bool dismissible, std::function<void()> onSignOut)> openOutletPicker;
+    std::function<QCoro::Task<>(bool dismissible, std::function<void()> onSignOut)>
+        openOutletPicker;
 
     void initState(QWidget *context) override;
     void dispose() override;

@@ -1,6 +1,5 @@
 #include "pages/pos/pos_widget.h"
 
-#include "ff/ff_widget_util.h"
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_calls.h"
@@ -10,6 +9,7 @@
 #include "ff/ff_icons.h"
 #include "ff/ff_snackbar.h"
 #include "ff/ff_theme.h"
+#include "ff/ff_widget_util.h"
 #include "ff/ff_widgets.h"
 #include "ff/nav/nav.h"
 #include "modal_dialog/modal_discount/modal_discount_widget.h"
@@ -34,8 +34,8 @@ FFIconButton *titleIcon(const QString &name, FaGlyph glyph, FFAction action, QWi
     FFIconButtonStyle style;
     style.buttonSize = 40;
     style.borderRadius = 8;
-    return new FFIconButton(name, FFIcon::of(glyph, 20, FFTheme::of(parent).info()), std::move(action),
-        style, parent);
+    return new FFIconButton(
+        name, FFIcon::of(glyph, 20, FFTheme::of(parent).info()), std::move(action), style, parent);
 }
 
 // One line for the cashier when some of the records loaded could not be read.
@@ -89,7 +89,8 @@ PosWidget::~PosWidget() = default;
 void PosWidget::buildTitleBar(QHBoxLayout *row, QWidget *bar)
 {
     const FFTheme &theme = FFTheme::of(this);
-    auto *menu = titleIcon(QStringLiteral("menuButton"), fa::bars, [this] { return openDrawer(); }, bar);
+    auto *menu = titleIcon(
+        QStringLiteral("menuButton"), fa::bars, [this] { return openDrawer(); }, bar);
     menu->setToolTip(QStringLiteral("Menu"));
     auto *logo = new QLabel(bar);
     logo->setObjectName(QStringLiteral("posLogo"));
@@ -98,23 +99,27 @@ void PosWidget::buildTitleBar(QHBoxLayout *row, QWidget *bar)
     auto *beta = new QLabel(QStringLiteral("Beta"), bar);
     beta->setObjectName(QStringLiteral("betaLabel"));
     beta->setFont(theme.bodySmall().override(QStringLiteral("Maven Pro"), {}, {}, 600).font());
-    beta->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 6px; padding: 2px 8px;")
-                            .arg(theme.info().name(), theme.secondary().name()));
+    beta->setStyleSheet(
+        QStringLiteral("color: %1; background: %2; border-radius: 6px; padding: 2px 8px;")
+            .arg(theme.info().name(), theme.secondary().name()));
     row->insertWidget(0, menu);
     row->insertWidget(1, logo);
     row->insertWidget(2, beta, 0, Qt::AlignVCenter);
 
     const QColor onBar = theme.primary().darker(115);
-    outletButton_ = new FFButtonWidget(QStringLiteral("outletButton"), QString(),
-        [this] { return openOutletPicker(true, {}); }, roundedButton(theme, onBar, theme.info(), 38), FFIcon::of(fa::store, 14), bar);
+    outletButton_ = new FFButtonWidget(
+        QStringLiteral("outletButton"), QString(), [this] { return openOutletPicker(true, {}); },
+        roundedButton(theme, onBar, theme.info(), 38), FFIcon::of(fa::store, 14), bar);
     row->addWidget(outletButton_);
-    auto *reload = titleIcon(QStringLiteral("reloadButton"), fa::rotateRight, [this] { return openItemPicker(); }, bar);
+    auto *reload = titleIcon(
+        QStringLiteral("reloadButton"), fa::rotateRight, [this] { return openItemPicker(); }, bar);
     reload->setToolTip(QStringLiteral("Muat ulang katalog"));
     row->addWidget(reload);
     const QList<std::pair<QString, QString>> pushes = { { "Transaksi", "Transactions" },
         { "Pelanggan", "Customers" }, { "Inventori", "Inventory" } };
     for (const auto &[label, route] : pushes) {
-        row->addWidget(new FFButtonWidget(QStringLiteral("%1Button").arg(route.toLower()), label,
+        row->addWidget(new FFButtonWidget(
+            QStringLiteral("%1Button").arg(route.toLower()), label,
             [this, route]() -> QCoro::Task<> {
                 if (FFRouter *router = FFRouter::of(this))
                     router->pushNamed(route);
@@ -122,7 +127,8 @@ void PosWidget::buildTitleBar(QHBoxLayout *row, QWidget *bar)
             },
             roundedButton(theme, onBar, theme.info(), 38), std::nullopt, bar));
     }
-    auto *printer = titleIcon(QStringLiteral("printerSettingButton"), fa::print,
+    auto *printer = titleIcon(
+        QStringLiteral("printerSettingButton"), fa::print,
         [this]() -> QCoro::Task<> {
             if (FFRouter *router = FFRouter::of(this))
                 router->pushNamed(QStringLiteral("PrinterSetting"));
@@ -131,7 +137,8 @@ void PosWidget::buildTitleBar(QHBoxLayout *row, QWidget *bar)
         bar);
     printer->setToolTip(QStringLiteral("Pengaturan printer"));
     row->addWidget(printer);
-    row->addWidget(new FFButtonWidget(QStringLiteral("signOutButton"), QStringLiteral("Keluar"),
+    row->addWidget(new FFButtonWidget(
+        QStringLiteral("signOutButton"), QStringLiteral("Keluar"),
         [this]() -> QCoro::Task<> { co_await model_->signOut(QPointer<QWidget>(this)); },
         roundedButton(theme, FixedColors::errorRed, theme.info(), 38), std::nullopt, bar));
 }
@@ -223,7 +230,8 @@ QCoro::Task<> PosWidget::openPayment()
 {
     QPointer<PosWidget> self(this);
     auto *payment = new ModalPaymentWidget;
-    const QSize size(window()->width() * ModalPaymentWidget::kWidthPercent / 100, ModalPaymentWidget::kHeight);
+    const QSize size(
+        window()->width() * ModalPaymentWidget::kWidthPercent / 100, ModalPaymentWidget::kHeight);
     co_await showFFDialog(this, payment, size);
     if (self)
         co_await afterDialog();

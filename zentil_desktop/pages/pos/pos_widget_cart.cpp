@@ -52,15 +52,18 @@ QWidget *PosWidget::buildSaleBar()
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
 
-    auto *catalogue = new FFButtonWidget(QStringLiteral("openCatalogueButton"), QStringLiteral("Buka Katalog"),
-        [this] { return openItemPicker(); }, roundedButton(theme, theme.primary(), theme.info(), 44, 15),
+    auto *catalogue = new FFButtonWidget(
+        QStringLiteral("openCatalogueButton"), QStringLiteral("Buka Katalog"),
+        [this] { return openItemPicker(); },
+        roundedButton(theme, theme.primary(), theme.info(), 44, 15),
         FFIcon::of(fa::magnifyingGlass, 16), bar);
     catalogue->setToolTip(QStringLiteral("Buka Katalog (F2)"));
     row->addWidget(catalogue);
     scanner_ = new ScannerTextInputWidget([this](const QString &code) { handleScan(code); }, bar);
     row->addWidget(scanner_, 1);
 
-    FFDropDownConfig customers = saleBarDropDown(theme, QStringLiteral("Pilih pelanggan (Default : Walk-In)"));
+    FFDropDownConfig customers
+        = saleBarDropDown(theme, QStringLiteral("Pilih pelanggan (Default : Walk-In)"));
     customers.isSearchable = true;
     customers.searchHintText = QStringLiteral("Search for an item...");
     customers.onChanged = [this](const std::optional<QString> &id) { model_->changeCustomer(id); };
@@ -70,7 +73,8 @@ QWidget *PosWidget::buildSaleBar()
 
     FFDropDownConfig orderTypes = saleBarDropDown(theme, QStringLiteral("Tipe pesanan "));
     orderTypes.onChanged = [this](const std::optional<QString> &id) {
-        const std::optional<qint64> number = id ? std::optional<qint64>(id->toLongLong()) : std::nullopt;
+        const std::optional<qint64> number
+            = id ? std::optional<qint64>(id->toLongLong()) : std::nullopt;
         changeOrderType(number);
     };
     orderTypeDropDown_ = new FFDropDown(QStringLiteral("orderTypeDropDown"),
@@ -118,7 +122,8 @@ QWidget *PosWidget::buildSummaryPanel()
     auto *title = styledLabel(QStringLiteral("Ringkasan Transaksi"), theme.titleLarge(), panel);
     title->setObjectName(QStringLiteral("summaryTitle"));
     column->addWidget(title);
-    auto addRow = [&](const QString &key, const QString &label, const TextStyle &left, const TextStyle &right) {
+    auto addRow = [&](const QString &key, const QString &label, const TextStyle &left,
+                      const TextStyle &right) {
         auto *line = new QHBoxLayout;
         auto *name = styledLabel(label, left, panel);
         name->setObjectName(key + QStringLiteral("Label"));
@@ -135,9 +140,11 @@ QWidget *PosWidget::buildSummaryPanel()
     addRow(QStringLiteral("subtotal"), QStringLiteral("Subtotal"), body, body);
     column->addWidget(thinRule(panel));
     addRow(QStringLiteral("discount"), QStringLiteral("Diskon"), body, body);
-    auto *discount = new FFButtonWidget(QStringLiteral("discountButton"), QStringLiteral("Atur diskon"),
-        [this] { return openDiscount(); }, roundedButton(theme, theme.secondary(), theme.info(), 44, 15),
-        FFIcon::of(fa::tag, 14), panel);
+    auto *discount = new FFButtonWidget(
+        QStringLiteral("discountButton"), QStringLiteral("Atur diskon"),
+        [this] { return openDiscount(); },
+        roundedButton(theme, theme.secondary(), theme.info(), 44, 15), FFIcon::of(fa::tag, 14),
+        panel);
     discount->setToolTip(QStringLiteral("Atur diskon (F4)"));
     column->addWidget(discount, 0, Qt::AlignLeft);
     column->addWidget(thinRule(panel));
@@ -149,15 +156,19 @@ QWidget *PosWidget::buildSummaryPanel()
         theme.headlineSmall().override(kMaven, theme.success(), {}, 700));
     column->addStretch();
 
-    FFButtonOptions clear = roundedButton(theme, theme.secondaryBackground(), FixedColors::errorRed, 44, 15);
+    FFButtonOptions clear
+        = roundedButton(theme, theme.secondaryBackground(), FixedColors::errorRed, 44, 15);
     clear.borderSide = { FixedColors::errorRed, 1 };
-    auto *clearButton = new FFButtonWidget(QStringLiteral("clearCartButton"), QStringLiteral("Clear keranjang"),
+    auto *clearButton = new FFButtonWidget(
+        QStringLiteral("clearCartButton"), QStringLiteral("Clear keranjang"),
         [this] { return model_->clearCart(); }, clear,
         FFIcon { 0xF2ED, FaStyle::Regular, 16, FixedColors::errorRed }, panel);
     clearButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(clearButton);
-    auto *pay = new FFButtonWidget(QStringLiteral("payButton"), QStringLiteral("Bayar Transaksi"),
-        [this] { return openPayment(); }, roundedButton(theme, theme.success(), theme.info(), 44, 15), std::nullopt, panel);
+    auto *pay = new FFButtonWidget(
+        QStringLiteral("payButton"), QStringLiteral("Bayar Transaksi"),
+        [this] { return openPayment(); },
+        roundedButton(theme, theme.success(), theme.info(), 44, 15), std::nullopt, panel);
     pay->setToolTip(QStringLiteral("Bayar Transaksi (F8)"));
     pay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(pay);
@@ -221,7 +232,8 @@ void PosWidget::rebuildSummary()
     summary_.value(QStringLiteral("serviceChargeLabel"))
         ->setText(QStringLiteral("Service charge (%1%)").arg(state.company().serviceCharge()));
     summary_.value(QStringLiteral("serviceCharge"))->setText(money(state.cartServiceCharge()));
-    summary_.value(QStringLiteral("taxLabel"))->setText(QStringLiteral("Pajak (%1%)").arg(state.company().tax()));
+    summary_.value(QStringLiteral("taxLabel"))
+        ->setText(QStringLiteral("Pajak (%1%)").arg(state.company().tax()));
     summary_.value(QStringLiteral("tax"))->setText(money(state.cartTax()));
     summary_.value(QStringLiteral("total"))->setText(money(state.cartTotal()));
 }

@@ -20,7 +20,10 @@ public:
     // Redraws the page from the state store.
     std::function<void()> rebuild = [] {};
 
-    void dispose() override { rebuild = [] {}; }
+    void dispose() override
+    {
+        rebuild = [] {};
+    }
 
     // Looks for printers; a scan that fails keeps the list as it was.
     QCoro::Task<> scanPrinters(QPointer<QWidget> page);

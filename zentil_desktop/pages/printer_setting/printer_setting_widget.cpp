@@ -52,14 +52,17 @@ QWidget *PrinterSettingWidget::topBar(QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(20);
     const QPointer<QWidget> page(this);
-    row->addWidget(new FFButtonWidget(QStringLiteral("scanPrinterButton"), QStringLiteral("Scan Printer"),
+    row->addWidget(new FFButtonWidget(
+        QStringLiteral("scanPrinterButton"), QStringLiteral("Scan Printer"),
         [this, page] { return model_->scanPrinters(page); },
         roundedButton(theme, theme.primary(), theme.info(), 40), std::nullopt, bar));
-    row->addWidget(new FFButtonWidget(QStringLiteral("testPrintButton"), QStringLiteral("Test Print"),
+    row->addWidget(new FFButtonWidget(
+        QStringLiteral("testPrintButton"), QStringLiteral("Test Print"),
         [this, page] { return model_->printTestPage(page); },
         roundedButton(theme, theme.secondary(), theme.info(), 40), std::nullopt, bar));
-    chosenName_ = styledLabel(QString(), theme.titleMedium().override(theme.titleMedium().family, theme.primaryText(), {}, 700),
-        bar, QStringLiteral("printerSetName"));
+    chosenName_ = styledLabel(QString(),
+        theme.titleMedium().override(theme.titleMedium().family, theme.primaryText(), {}, 700), bar,
+        QStringLiteral("printerSetName"));
     chosenName_->setAlignment(Qt::AlignCenter);
     row->addWidget(chosenName_, 1);
     return bar;
@@ -122,8 +125,11 @@ QWidget *PrinterSettingWidget::printerRow(const PrintersStruct &printer, int ind
         cell->setWordWrap(true);
         line->addWidget(cell, 1);
     }
-    auto *choose = new FFButtonWidget(QStringLiteral("setPrinterButton%1").arg(index), QStringLiteral("Set printer"),
-        [this, page = QPointer<QWidget>(this), printer] { return model_->choosePrinter(page, printer); },
+    auto *choose = new FFButtonWidget(
+        QStringLiteral("setPrinterButton%1").arg(index), QStringLiteral("Set printer"),
+        [this, page = QPointer<QWidget>(this), printer] {
+            return model_->choosePrinter(page, printer);
+        },
         roundedButton(theme, theme.primary(), theme.info(), 36), std::nullopt, row);
     auto *cell = new QHBoxLayout;
     cell->addWidget(choose, 0, Qt::AlignLeft);

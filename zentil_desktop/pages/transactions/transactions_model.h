@@ -31,7 +31,10 @@ public:
     // Redraws the page from the state store.
     std::function<void()> rebuild = [] {};
 
-    void dispose() override { rebuild = [] {}; }
+    void dispose() override
+    {
+        rebuild = [] {};
+    }
 
     // What the screen does as it opens: today as the range, the outlets,
     // then the orders.

@@ -26,8 +26,8 @@ QString fieldStyleSheet(const FFTheme &theme)
     return QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3;"
                           " border-radius: 8px; padding: 10px 12px; }"
                           " QLineEdit:focus { border-color: %4; }")
-        .arg(theme.secondaryBackground().name(), theme.primaryText().name(), theme.alternate().name(),
-            theme.primary().name());
+        .arg(theme.secondaryBackground().name(), theme.primaryText().name(),
+            theme.alternate().name(), theme.primary().name());
 }
 
 QLineEdit *textField(QWidget *parent, const QString &name, const QString &hint)
@@ -48,9 +48,8 @@ QString today(const QString &pattern)
 
 TransactionsWidget::OrderOpener &TransactionsWidget::orderOpener()
 {
-    static OrderOpener opener = [](QWidget *page, QString orderId) {
-        return showOrderDetail(page, std::move(orderId));
-    };
+    static OrderOpener opener
+        = [](QWidget *page, QString orderId) { return showOrderDetail(page, std::move(orderId)); };
     return opener;
 }
 
@@ -96,15 +95,17 @@ QWidget *TransactionsWidget::filterBar(QWidget *parent)
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(20);
-    searchField_ = textField(bar, QStringLiteral("orderNumberSearch"), QStringLiteral("Cari nomor transaksi dan enter"));
-    connect(searchField_, &QLineEdit::returnPressed, this, [this] {
-        model_->searchOrderNumber(QPointer<QWidget>(this), searchField_->text());
-    });
+    searchField_ = textField(
+        bar, QStringLiteral("orderNumberSearch"), QStringLiteral("Cari nomor transaksi dan enter"));
+    connect(searchField_, &QLineEdit::returnPressed, this,
+        [this] { model_->searchOrderNumber(QPointer<QWidget>(this), searchField_->text()); });
     row->addWidget(searchField_, 1);
     auto *right = new QHBoxLayout;
     right->setSpacing(10);
-    right->addWidget(dateField(bar, QStringLiteral("startDate"), QStringLiteral("dari tanggal"), true), 1);
-    right->addWidget(dateField(bar, QStringLiteral("endDate"), QStringLiteral("sampai tanggal"), false), 1);
+    right->addWidget(
+        dateField(bar, QStringLiteral("startDate"), QStringLiteral("dari tanggal"), true), 1);
+    right->addWidget(
+        dateField(bar, QStringLiteral("endDate"), QStringLiteral("sampai tanggal"), false), 1);
     const FFTheme &theme = FFTheme::of(this);
     FFDropDownConfig outlets;
     outlets.hintText = QStringLiteral("Pilih outlet");
@@ -117,13 +118,15 @@ QWidget *TransactionsWidget::filterBar(QWidget *parent)
         if (id)
             model_->chooseOutlet(QPointer<QWidget>(this), *id);
     };
-    outletDropDown_ = new FFDropDown(QStringLiteral("outletDropDown"), model_->outletChoiceController.get(), outlets, bar);
+    outletDropDown_ = new FFDropDown(
+        QStringLiteral("outletDropDown"), model_->outletChoiceController.get(), outlets, bar);
     right->addWidget(outletDropDown_, 1);
     row->addLayout(right, 1);
     return bar;
 }
 
-QWidget *TransactionsWidget::dateField(QWidget *parent, const QString &name, const QString &hint, bool start)
+QWidget *TransactionsWidget::dateField(
+    QWidget *parent, const QString &name, const QString &hint, bool start)
 {
     const FFTheme &theme = FFTheme::of(this);
     auto *box = new QWidget(parent);
@@ -137,7 +140,8 @@ QWidget *TransactionsWidget::dateField(QWidget *parent, const QString &name, con
     FFIconButtonStyle look;
     look.borderRadius = 8;
     look.buttonSize = 44;
-    auto *calendar = new FFIconButton(name + QStringLiteral("Button"), FFIcon::of(fa::calendarDays, 22, theme.primary()),
+    auto *calendar = new FFIconButton(
+        name + QStringLiteral("Button"), FFIcon::of(fa::calendarDays, 22, theme.primary()),
         [this, start] { return pickDate(start); }, look, box);
     calendar->setToolTip(hint);
     row->addWidget(calendar);
@@ -153,7 +157,8 @@ QCoro::Task<> TransactionsWidget::pickDate(bool start)
     const QPointer<QWidget> page(this);
     auto picking = start ? model_->pickStartDate(page, day) : model_->pickEndDate(page, day);
     // The field shows the day the range now starts or ends on.
-    const std::optional<QDateTime> &picked = start ? model_->pickedStartDate : model_->pickedEndDate;
+    const std::optional<QDateTime> &picked
+        = start ? model_->pickedStartDate : model_->pickedEndDate;
     QLineEdit *field = start ? startField_ : endField_;
     field->setText(dateTimeFormat(QStringLiteral("d-M-y"), picked));
     field->setCursorPosition(field->text().size());

@@ -121,7 +121,8 @@ template <Record R> std::size_t qHash(const R &r, std::size_t seed = 0)
     {                                                                                              \
         f_.name = std::move(value);                                                                \
     }
-#define ZD_RECORD_VISIT(Type, name, Name, key) visit(key, &Fields::name, record::FieldCodec<Type> {});
+#define ZD_RECORD_VISIT(Type, name, Name, key)                                                     \
+    visit(key, &Fields::name, record::FieldCodec<Type> {});
 
 #define ZD_RECORD(Class, FIELDS)                                                                   \
 public:                                                                                            \

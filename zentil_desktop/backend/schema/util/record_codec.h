@@ -19,8 +19,7 @@ concept Record = std::derived_from<T, BaseStruct>;
 // either UUID keys (JSON texts) or auto-increment integer keys (JSON
 // numbers). Either way the field holds the key as text, so the rest of the
 // program compares, stores and sends one form.
-struct RecordId {
-};
+struct RecordId { };
 
 namespace record {
 
