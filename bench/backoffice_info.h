@@ -3,7 +3,7 @@
 // The local back office that scripts/bench starts: its backoffice.json, as
 // scripts/backoffice/start writes it, and a sign-in of its demo cashier.
 #include "backend/api_requests/api_calls.h"
-#include "ff/json.h"
+#include "ff/core/json.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>

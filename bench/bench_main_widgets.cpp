@@ -1,7 +1,7 @@
 // The entry of the benchmarks that drive screens: a widget application, off
 // screen unless told otherwise, started as the cashier starts, in a data
 // folder of its own so a real installation's data is never touched.
-#include "my_app.h"
+#include "app/my_app.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

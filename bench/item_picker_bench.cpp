@@ -9,7 +9,7 @@
 #include "backend/api_requests/api_calls.h"
 #include "backend/api_requests/backoffice_settings.h"
 #include "backoffice_info.h"
-#include "ff/ff_dialog.h"
+#include "ff/widgets/ff_dialog.h"
 #include "modal_dialog/modal_list_items/item_list_model.h"
 #include "modal_dialog/modal_list_items/modal_list_items_widget.h"
 #include "widget_bench_support.h"

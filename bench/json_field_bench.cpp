@@ -1,5 +1,5 @@
 // Reading every element of a large back-office reply with "$.data[:]".
-#include "ff/ff_util.h"
+#include "ff/core/ff_util.h"
 
 #include <benchmark/benchmark.h>
 

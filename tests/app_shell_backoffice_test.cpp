@@ -2,7 +2,7 @@
 // sign-in, the login screen against the local back office, and the redirect
 // that brings a signed-out visitor back after signing in.
 #include "app_state.h"
-#include "ff/ff_widgets.h"
+#include "ff/widgets/ff_widgets.h"
 #include "pages/login/login_widget.h"
 #include "support/app_fixture.h"
 #include "support/store_fixture.h"

@@ -4,9 +4,9 @@
 // customer choice after a search.
 #include "app_state.h"
 #include "backend/api_requests/api_calls.h"
-#include "ff/ff_dialog.h"
-#include "ff/ff_util.h"
-#include "ff/ff_widgets.h"
+#include "ff/core/ff_util.h"
+#include "ff/widgets/ff_dialog.h"
+#include "ff/widgets/ff_widgets.h"
 #include "modal_dialog/modal_customer_add/modal_customer_add_model.h"
 #include "pages/customers/customers_widget.h"
 #include "pages/pos/pos_widget.h"

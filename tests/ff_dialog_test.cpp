@@ -2,9 +2,9 @@
 // however it closed, the keyboard stays inside it, and the focus comes back.
 // Input goes through a running event loop, where a barrier deleted as it
 // closes is really gone before queued calls run.
-#include "ff/ff_alert_dialog.h"
-#include "ff/ff_dialog.h"
-#include "ff/ff_snackbar.h"
+#include "ff/widgets/ff_alert_dialog.h"
+#include "ff/widgets/ff_dialog.h"
+#include "ff/widgets/ff_snackbar.h"
 #include "support/test_support.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "ff/ff_fonts.h"
-#include "ff/ff_icons.h"
+#include "ff/widgets/ff_fonts.h"
+#include "ff/widgets/ff_icons.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "ff/ff_model.h"
+#include "ff/widgets/ff_model.h"
 
 #include <QCoreApplication>
 #include <QDialog>

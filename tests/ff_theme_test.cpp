@@ -1,4 +1,4 @@
-#include "ff/ff_theme.h"
+#include "ff/widgets/ff_theme.h"
 
 #include <QApplication>
 #include <QPalette>

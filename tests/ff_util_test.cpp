@@ -1,4 +1,4 @@
-#include "ff/ff_util.h"
+#include "ff/core/ff_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The Inventory screen against the real local back office
 // (scripts/backoffice/fixture): the stock of its two demo outlets, 22 items
 // each, and the SKU search on the screen.
+#include "app/my_app.h"
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_calls.h"
-#include "ff/ff_drop_down.h"
-#include "ff/ff_util.h"
+#include "ff/core/ff_util.h"
+#include "ff/widgets/ff_drop_down.h"
 #include "modal_dialog/modal_list_items/item_images.h"
-#include "my_app.h"
 #include "pages/inventory/inventory_stocks.h"
 #include "pages/inventory/inventory_widget.h"
 #include "pages/inventory/stock_list_model.h"

@@ -1,4 +1,4 @@
-#include "ff/jsonpath/jsonpath.h"
+#include "ff/core/jsonpath/jsonpath.h"
 
 #include <gtest/gtest.h>
 

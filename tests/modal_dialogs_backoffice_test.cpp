@@ -1,16 +1,16 @@
 // The item picker and the discount dialog against the real local back office
 // (scripts/backoffice/fixture): its demo catalogue of 22 items and its three
 // discounts, driven through the dialogs' named controls.
+#include "app/my_app.h"
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_calls.h"
-#include "ff/ff_dialog.h"
+#include "ff/widgets/ff_dialog.h"
 #include "modal_dialog/modal_discount/modal_discount_widget.h"
 #include "modal_dialog/modal_list_items/item_images.h"
 #include "modal_dialog/modal_list_items/item_list_model.h"
 #include "modal_dialog/modal_list_items/item_row_delegate.h"
 #include "modal_dialog/modal_list_items/modal_list_items_widget.h"
-#include "my_app.h"
 #include "support/backoffice_info.h"
 #include "support/signed_in_suite.h"
 #include "support/test_support.h"

@@ -2,7 +2,7 @@
 // office: the search, the row texts, reading a catalogue reply, and which
 // discounts can be chosen.
 #include "app_state.h"
-#include "ff/ff_dialog.h"
+#include "ff/widgets/ff_dialog.h"
 #include "modal_dialog/modal_discount/modal_discount_model.h"
 #include "modal_dialog/modal_list_items/catalogue_load.h"
 #include "modal_dialog/modal_list_items/item_list_entries.h"

@@ -1,6 +1,6 @@
 // The router: redirects around sign-in, the loading indicator, page reuse,
 // push and pop, and the navigation helpers the screens use.
-#include "ff/nav/nav.h"
+#include "ff/widgets/nav.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "auth/custom_auth/custom_auth_user_provider.h"
 #include "backend/api_requests/api_manager.h"
 #include "backend/api_requests/backoffice_settings.h"
-#include "ff/ff_theme.h"
+#include "ff/widgets/ff_theme.h"
 #include "modal_dialog/modal_list_items/catalogue_load.h"
 #include "pages/pos/pos_widget.h"
 #include "support/loopback_http_server.h"

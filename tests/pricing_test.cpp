@@ -1,6 +1,6 @@
 #include "actions/actions.h"
 #include "app_state.h"
-#include "ff/custom_functions.h"
+#include "sale/custom_functions.h"
 
 #include <gtest/gtest.h>
 

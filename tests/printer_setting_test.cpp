@@ -3,7 +3,7 @@
 #include "actions/actions.h"
 #include "app_state.h"
 #include "components/receipt_preview/receipt_preview_widget.h"
-#include "ff/ff_widgets.h"
+#include "ff/widgets/ff_widgets.h"
 #include "pages/printer_setting/printer_setting_widget.h"
 #include "printing/connection/cups_connection.h"
 #include "printing/connection/file_printer_connection.h"

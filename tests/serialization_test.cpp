@@ -1,5 +1,5 @@
+#include "backend/schema/encoding/serialization_util.h"
 #include "backend/schema/structs/outlets_struct.h"
-#include "ff/nav/serialization_util.h"
 #include "store/csv_row.h"
 
 #include <gtest/gtest.h>

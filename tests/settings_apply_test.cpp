@@ -1,7 +1,7 @@
 // The back-office settings reach the client at start-up.
+#include "app/my_app.h"
 #include "backend/api_requests/api_manager.h"
 #include "backend/api_requests/backoffice_settings.h"
-#include "my_app.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "app/my_app.h"
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
-#include "my_app.h"
 #include "store/encrypted_store.h"
 #include "support/test_support.h"
 

@@ -1,11 +1,11 @@
 // The Transactions screen against the real local back office: orders placed
 // at chosen instants around the till's midnight, the filters, the rows and
 // their labels, an empty answer and a failed one.
+#include "app/my_app.h"
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_calls.h"
-#include "ff/ff_drop_down.h"
-#include "my_app.h"
+#include "ff/widgets/ff_drop_down.h"
 #include "pages/transactions/order_list_model.h"
 #include "pages/transactions/order_list_view.h"
 #include "pages/transactions/transactions_load.h"
@@ -15,7 +15,7 @@
 #include "support/test_support.h"
 #include "support/till_time_zone.h"
 
-#include "ff/ff_dialog.h"
+#include "ff/widgets/ff_dialog.h"
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QLabel>

@@ -1,5 +1,5 @@
 # The fonts the screens need on any machine ("Maven Pro", "Readex Pro", Font
-# Awesome), compiled into zentil_ui as resources with their licences. They
+# Awesome), compiled into zentil_kit as resources with their licences. They
 # are fetched once per build folder, and again when the script's pinned
 # versions change.
 set(ZENTIL_FETCH_FONTS "${PROJECT_SOURCE_DIR}/scripts/fetch-fonts")
@@ -26,7 +26,7 @@ endif()
 
 file(GLOB zentil_font_files "${ZENTIL_FONTS_DIR}/*.woff2" "${ZENTIL_FONTS_DIR}/*.ttf")
 file(GLOB zentil_font_licenses "${ZENTIL_FONTS_DIR}/licenses/*.txt")
-qt_add_resources(zentil_ui "app_fonts" PREFIX /fonts BASE "${ZENTIL_FONTS_DIR}"
+qt_add_resources(zentil_kit "app_fonts" PREFIX /fonts BASE "${ZENTIL_FONTS_DIR}"
                  FILES ${zentil_font_files})
-qt_add_resources(zentil_ui "font_licenses" PREFIX /licenses BASE "${ZENTIL_FONTS_DIR}/licenses"
+qt_add_resources(zentil_kit "font_licenses" PREFIX /licenses BASE "${ZENTIL_FONTS_DIR}/licenses"
                  FILES ${zentil_font_licenses})

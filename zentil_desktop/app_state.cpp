@@ -1,6 +1,6 @@
 #include "app_state.h"
 
-#include "ff/custom_functions.h"
+#include "sale/custom_functions.h"
 #include "store/persisted_values.h"
 #include "store/secure_storage.h"
 

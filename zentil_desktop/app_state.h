@@ -1,6 +1,5 @@
 #pragma once
 
-#include "actions/pending_checkout.h"
 #include "backend/schema/structs/cart_items_struct.h"
 #include "backend/schema/structs/company_struct.h"
 #include "backend/schema/structs/customers_struct.h"
@@ -11,6 +10,7 @@
 #include "backend/schema/structs/printers_struct.h"
 #include "backend/schema/structs/stocks_struct.h"
 #include "backend/schema/structs/user_struct.h"
+#include "sale/pending_checkout.h"
 #include "store/encrypted_store.h"
 
 #include <QCoro/QCoroTask>

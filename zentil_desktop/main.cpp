@@ -1,4 +1,4 @@
-#include "my_app.h"
+#include "app/my_app.h"
 
 int main(int argc, char **argv)
 {

@@ -3,7 +3,7 @@
 // What the demo back office holds, read over its REST interface with the
 // cashier's token (not through the application), and the totals a cart of
 // it must show.
-#include "ff/json.h"
+#include "ff/core/json.h"
 
 #include <QList>
 #include <QMap>

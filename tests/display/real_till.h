@@ -3,7 +3,7 @@
 // The real zentil_desktop binary as a new till: a folder of its own for the
 // settings, the till data and the preferences, pointed at the test back
 // office, shown on a given X display, writing its screen dump.
-#include "ff/json.h"
+#include "ff/core/json.h"
 
 #include <QProcess>
 #include <QString>

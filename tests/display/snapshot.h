@@ -2,7 +2,7 @@
 
 // One screen dump of the running cashier (ZENTIL_SCREEN_DUMP), read back:
 // what the cashier sees, by widget name.
-#include "ff/json.h"
+#include "ff/core/json.h"
 
 #include <QRect>
 #include <QString>

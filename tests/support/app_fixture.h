@@ -3,9 +3,9 @@
 // The whole application in a test: a data folder of its own, the local back
 // office, and the window with its router. Include only in
 // *_backoffice_test.cpp files.
+#include "app/my_app.h"
 #include "auth/custom_auth/auth_util.h"
-#include "ff/nav/nav.h"
-#include "my_app.h"
+#include "ff/widgets/nav.h"
 #include "support/backoffice_info.h"
 #include "support/test_support.h"
 

@@ -5,7 +5,7 @@
 // *_backoffice_test.cpp files, which are built with ZENTIL_BACKOFFICE_INFO.
 #include "backend/api_requests/api_manager.h"
 #include "backend/api_requests/backoffice_settings.h"
-#include "ff/json.h"
+#include "ff/core/json.h"
 
 #include <QFile>
 

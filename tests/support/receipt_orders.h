@@ -3,7 +3,7 @@
 // Orders shaped like the back office's answer to the order detail call with
 // fields=*.*.*: user, company, outlet and item lines expanded.
 
-#include "ff/json.h"
+#include "ff/core/json.h"
 
 #include <QStringList>
 

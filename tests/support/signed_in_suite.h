@@ -3,11 +3,11 @@
 // The application set up once for a test suite against the fixture's back
 // office, with the demo cashier signed in. Include only in
 // *_backoffice_test.cpp files, which are built with ZENTIL_BACKOFFICE_INFO.
+#include "app/my_app.h"
 #include "auth/custom_auth/auth_util.h"
 #include "auth/custom_auth/custom_auth_manager.h"
 #include "backend/api_requests/api_calls.h"
-#include "ff/ff_theme.h"
-#include "my_app.h"
+#include "ff/widgets/ff_theme.h"
 #include "support/backoffice_info.h"
 #include "support/test_support.h"
 

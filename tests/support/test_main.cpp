@@ -1,4 +1,4 @@
-#include "ff/ff_fonts.h"
+#include "ff/widgets/ff_fonts.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

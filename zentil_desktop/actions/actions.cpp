@@ -1,7 +1,7 @@
 #include "actions/actions.h"
 
 #include "app_state.h"
-#include "ff/custom_functions.h"
+#include "sale/custom_functions.h"
 
 void recalculateTotals(FFAppState &state)
 {

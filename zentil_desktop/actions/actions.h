@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backend/schema/structs/items_struct.h"
-#include "ff/custom_functions.h"
+#include "sale/custom_functions.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,10 +1,10 @@
 #include "pages/page_frame.h"
 
-#include "ff/ff_icon_button.h"
-#include "ff/ff_icons.h"
-#include "ff/ff_theme.h"
-#include "ff/ff_widget_util.h"
-#include "ff/nav/nav.h"
+#include "ff/widgets/ff_icon_button.h"
+#include "ff/widgets/ff_icons.h"
+#include "ff/widgets/ff_theme.h"
+#include "ff/widgets/ff_widget_util.h"
+#include "ff/widgets/nav.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "store/persisted_values.h"
 
-#include "ff/nav/serialization_util.h"
+#include "backend/schema/encoding/serialization_util.h"
 
 Q_LOGGING_CATEGORY(lcState, "zentil.state")
 

@@ -1,6 +1,6 @@
 #include "backend/api_requests/api_manager.h"
 
-#include "ff/ff_util.h"
+#include "ff/core/ff_util.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>

@@ -1,7 +1,7 @@
 #include "components/empty_state/empty_state_widget.h"
 
-#include "ff/ff_icons.h"
-#include "ff/ff_theme.h"
+#include "ff/widgets/ff_icons.h"
+#include "ff/widgets/ff_theme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

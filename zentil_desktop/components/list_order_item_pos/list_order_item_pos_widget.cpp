@@ -2,11 +2,11 @@
 
 #include "actions/actions.h"
 #include "app_state.h"
-#include "ff/ff_icon_button.h"
-#include "ff/ff_icons.h"
-#include "ff/ff_theme.h"
-#include "ff/ff_util.h"
-#include "ff/ff_widget_util.h"
+#include "ff/core/ff_util.h"
+#include "ff/widgets/ff_icon_button.h"
+#include "ff/widgets/ff_icons.h"
+#include "ff/widgets/ff_theme.h"
+#include "ff/widgets/ff_widget_util.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "components/receipt_preview/receipt_preview_dialog.h"
 
 #include "components/receipt_preview/receipt_preview_widget.h"
-#include "ff/ff_dialog.h"
-#include "ff/ff_widget_util.h"
+#include "ff/widgets/ff_dialog.h"
+#include "ff/widgets/ff_widget_util.h"
 #include "printing/receipt/receipt_layout.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "custom_code/widgets/scanner_text_input_widget.h"
 
-#include "ff/ff_theme.h"
+#include "ff/widgets/ff_theme.h"
 
 #include <QLineEdit>
 #include <QTimer>

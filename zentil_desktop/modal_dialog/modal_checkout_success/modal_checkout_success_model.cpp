@@ -1,7 +1,7 @@
 #include "modal_dialog/modal_checkout_success/modal_checkout_success_model.h"
 
 #include "app_state.h"
-#include "ff/ff_util.h"
+#include "ff/core/ff_util.h"
 
 const QList<QList<OrderFact>> &checkoutSuccessBoxes()
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "custom_code/actions/send_printer.h"
-#include "ff/ff_model.h"
-#include "ff/json.h"
+#include "ff/core/json.h"
+#include "ff/widgets/ff_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,12 +1,12 @@
 #include "modal_dialog/modal_checkout_success/modal_checkout_success_widget.h"
 
 #include "components/receipt_preview/receipt_preview_dialog.h"
-#include "ff/ff_icons.h"
-#include "ff/ff_log.h"
-#include "ff/ff_snackbar.h"
-#include "ff/ff_theme.h"
-#include "ff/ff_widget_util.h"
-#include "ff/ff_widgets.h"
+#include "ff/widgets/ff_icons.h"
+#include "ff/widgets/ff_log.h"
+#include "ff/widgets/ff_snackbar.h"
+#include "ff/widgets/ff_theme.h"
+#include "ff/widgets/ff_widget_util.h"
+#include "ff/widgets/ff_widgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ff/ff_dialog.h"
-#include "ff/ff_model.h"
+#include "ff/widgets/ff_dialog.h"
+#include "ff/widgets/ff_model.h"
 #include "modal_dialog/modal_checkout_success/modal_checkout_success_model.h"
 
 #include <QCoro/QCoroTask>

@@ -3,9 +3,9 @@
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_calls.h"
-#include "ff/ff_dialog.h"
-#include "ff/ff_snackbar.h"
-#include "ff/ff_theme.h"
+#include "ff/widgets/ff_dialog.h"
+#include "ff/widgets/ff_snackbar.h"
+#include "ff/widgets/ff_theme.h"
 
 Json newCustomerBody(
     const QString &name, const QString &phone, const QString &email, const QString &companyId)

@@ -1,8 +1,8 @@
 #include "modal_dialog/modal_customer_add/modal_customer_add_widget.h"
 
-#include "ff/ff_theme.h"
-#include "ff/ff_widget_util.h"
-#include "ff/ff_widgets.h"
+#include "ff/widgets/ff_theme.h"
+#include "ff/widgets/ff_widget_util.h"
+#include "ff/widgets/ff_widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,10 +3,10 @@
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_calls.h"
-#include "ff/custom_functions.h"
-#include "ff/ff_dialog.h"
-#include "ff/ff_log.h"
-#include "ff/ff_util.h"
+#include "ff/core/ff_util.h"
+#include "ff/widgets/ff_dialog.h"
+#include "ff/widgets/ff_log.h"
+#include "sale/custom_functions.h"
 
 QList<Json> discountRows(const ApiCallResponse &reply)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backend/api_requests/api_manager.h"
-#include "ff/ff_model.h"
+#include "ff/widgets/ff_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

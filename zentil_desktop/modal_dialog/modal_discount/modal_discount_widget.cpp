@@ -1,11 +1,11 @@
 #include "modal_dialog/modal_discount/modal_discount_widget.h"
 
 #include "app_state.h"
-#include "ff/ff_progress_indicator.h"
-#include "ff/ff_row_keys.h"
-#include "ff/ff_theme.h"
-#include "ff/ff_widget_util.h"
-#include "ff/ff_widgets.h"
+#include "ff/widgets/ff_progress_indicator.h"
+#include "ff/widgets/ff_row_keys.h"
+#include "ff/widgets/ff_theme.h"
+#include "ff/widgets/ff_widget_util.h"
+#include "ff/widgets/ff_widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

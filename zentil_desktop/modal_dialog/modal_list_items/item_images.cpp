@@ -2,7 +2,7 @@
 
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/backoffice_settings.h"
-#include "ff/ff_theme.h"
+#include "ff/widgets/ff_theme.h"
 
 #include <QCoreApplication>
 #include <QImage>

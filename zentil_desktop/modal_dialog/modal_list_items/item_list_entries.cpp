@@ -1,6 +1,6 @@
 #include "modal_dialog/modal_list_items/item_list_entries.h"
 
-#include "ff/ff_util.h"
+#include "ff/core/ff_util.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "modal_dialog/modal_list_items/item_row_delegate.h"
 
-#include "ff/ff_theme.h"
+#include "ff/widgets/ff_theme.h"
 #include "modal_dialog/modal_list_items/item_images.h"
 #include "modal_dialog/modal_list_items/item_list_model.h"
 

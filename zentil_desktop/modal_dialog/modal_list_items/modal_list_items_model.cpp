@@ -1,7 +1,7 @@
 #include "modal_dialog/modal_list_items/modal_list_items_model.h"
 
 #include "app_state.h"
-#include "ff/ff_dialog.h"
+#include "ff/widgets/ff_dialog.h"
 #include "modal_dialog/modal_list_items/catalogue_load.h"
 
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "actions/load_outcome.h"
 #include "backend/api_requests/api_manager.h"
 #include "backend/schema/structs/items_struct.h"
-#include "ff/ff_model.h"
+#include "ff/widgets/ff_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -4,11 +4,11 @@
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_calls.h"
-#include "ff/ff_alert_dialog.h"
-#include "ff/ff_dialog.h"
-#include "ff/ff_snackbar.h"
-#include "ff/ff_theme.h"
-#include "ff/ff_util.h"
+#include "ff/core/ff_util.h"
+#include "ff/widgets/ff_alert_dialog.h"
+#include "ff/widgets/ff_dialog.h"
+#include "ff/widgets/ff_snackbar.h"
+#include "ff/widgets/ff_theme.h"
 
 #include <exception>
 

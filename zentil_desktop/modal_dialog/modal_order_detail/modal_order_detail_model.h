@@ -3,7 +3,7 @@
 #include "backend/api_requests/api_manager.h"
 #include "backend/schema/structs/order_detail_struct.h"
 #include "custom_code/actions/send_printer.h"
-#include "ff/ff_model.h"
+#include "ff/widgets/ff_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

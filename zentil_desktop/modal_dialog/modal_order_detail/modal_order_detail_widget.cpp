@@ -2,9 +2,9 @@
 
 #include "app_state.h"
 #include "components/receipt_preview/receipt_preview_dialog.h"
-#include "ff/ff_theme.h"
-#include "ff/ff_widget_util.h"
-#include "ff/ff_widgets.h"
+#include "ff/widgets/ff_theme.h"
+#include "ff/widgets/ff_widget_util.h"
+#include "ff/widgets/ff_widgets.h"
 
 #include <QFrame>
 #include <QGridLayout>

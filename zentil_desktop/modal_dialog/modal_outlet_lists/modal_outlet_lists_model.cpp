@@ -3,7 +3,7 @@
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_calls.h"
-#include "ff/ff_util.h"
+#include "ff/core/ff_util.h"
 
 QList<OutletChoice> outletChoices(const ApiCallResponse &reply)
 {

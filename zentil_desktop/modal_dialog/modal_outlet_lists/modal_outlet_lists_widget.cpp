@@ -1,10 +1,10 @@
 #include "modal_dialog/modal_outlet_lists/modal_outlet_lists_widget.h"
 
-#include "ff/ff_progress_indicator.h"
-#include "ff/ff_row_keys.h"
-#include "ff/ff_theme.h"
-#include "ff/ff_widget_util.h"
-#include "ff/ff_widgets.h"
+#include "ff/widgets/ff_progress_indicator.h"
+#include "ff/widgets/ff_row_keys.h"
+#include "ff/widgets/ff_theme.h"
+#include "ff/widgets/ff_widget_util.h"
+#include "ff/widgets/ff_widgets.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

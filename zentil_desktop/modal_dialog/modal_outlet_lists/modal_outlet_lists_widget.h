@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ff/ff_dialog.h"
+#include "ff/widgets/ff_dialog.h"
 #include "modal_dialog/modal_outlet_lists/modal_outlet_lists_model.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/pending_checkout.h"
-#include "ff/custom_functions.h"
+#include "sale/custom_functions.h"
+#include "sale/pending_checkout.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -3,11 +3,11 @@
 #include "actions/actions.h"
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
-#include "ff/custom_functions.h"
-#include "ff/ff_debounce.h"
-#include "ff/ff_dialog.h"
-#include "ff/ff_tab_controller.h"
-#include "ff/ff_util.h"
+#include "ff/core/ff_util.h"
+#include "ff/widgets/ff_debounce.h"
+#include "ff/widgets/ff_dialog.h"
+#include "ff/widgets/ff_tab_controller.h"
+#include "sale/custom_functions.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>

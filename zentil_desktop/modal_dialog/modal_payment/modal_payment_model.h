@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ff/ff_model.h"
+#include "ff/widgets/ff_model.h"
 #include "modal_dialog/modal_payment/checkout.h"
 
 #include <QCoro/QCoroTask>

@@ -1,12 +1,12 @@
 #include "modal_dialog/modal_payment/modal_payment_widget.h"
 
 #include "app_state.h"
-#include "ff/ff_button_tabbar.h"
-#include "ff/ff_snackbar.h"
-#include "ff/ff_tab_controller.h"
-#include "ff/ff_theme.h"
-#include "ff/ff_widget_util.h"
-#include "ff/ff_widgets.h"
+#include "ff/widgets/ff_button_tabbar.h"
+#include "ff/widgets/ff_snackbar.h"
+#include "ff/widgets/ff_tab_controller.h"
+#include "ff/widgets/ff_theme.h"
+#include "ff/widgets/ff_widget_util.h"
+#include "ff/widgets/ff_widgets.h"
 #include "modal_dialog/modal_checkout_success/modal_checkout_success_widget.h"
 
 #include <QGridLayout>

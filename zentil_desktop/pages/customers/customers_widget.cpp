@@ -2,9 +2,9 @@
 
 #include "app_state.h"
 #include "components/empty_state/empty_state_widget.h"
-#include "ff/ff_dialog.h"
-#include "ff/ff_theme.h"
-#include "ff/ff_widget_util.h"
+#include "ff/widgets/ff_dialog.h"
+#include "ff/widgets/ff_theme.h"
+#include "ff/widgets/ff_widget_util.h"
 #include "modal_dialog/modal_customer_add/modal_customer_add_widget.h"
 #include "pages/page_frame.h"
 

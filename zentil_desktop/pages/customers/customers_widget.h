@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backend/schema/structs/customers_struct.h"
-#include "ff/ff_model.h"
+#include "ff/widgets/ff_model.h"
 #include "pages/customers/customers_model.h"
 
 #include <QWidget>

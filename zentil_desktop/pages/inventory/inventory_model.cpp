@@ -3,8 +3,8 @@
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_calls.h"
-#include "ff/ff_snackbar.h"
-#include "ff/ff_theme.h"
+#include "ff/widgets/ff_snackbar.h"
+#include "ff/widgets/ff_theme.h"
 #include "pages/inventory/inventory_stocks.h"
 #include "pages/outlet_lists.h"
 

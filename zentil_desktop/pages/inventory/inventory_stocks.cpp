@@ -1,7 +1,7 @@
 #include "pages/inventory/inventory_stocks.h"
 
 #include "backend/api_requests/api_manager.h"
-#include "ff/ff_util.h"
+#include "ff/core/ff_util.h"
 
 #include <QPromise>
 #include <QThreadPool>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backend/schema/structs/stocks_struct.h"
-#include "ff/ff_model.h"
+#include "ff/widgets/ff_model.h"
 #include "pages/inventory/inventory_model.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "pages/inventory/stock_row_delegate.h"
 
-#include "ff/ff_theme.h"
+#include "ff/widgets/ff_theme.h"
 #include "modal_dialog/modal_list_items/item_images.h"
 #include "pages/inventory/stock_list_model.h"
 

@@ -2,8 +2,8 @@
 
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_calls.h"
-#include "ff/ff_alert_dialog.h"
-#include "ff/nav/nav.h"
+#include "ff/widgets/ff_alert_dialog.h"
+#include "ff/widgets/nav.h"
 
 #include <QLineEdit>
 

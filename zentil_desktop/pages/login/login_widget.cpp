@@ -1,9 +1,9 @@
 #include "pages/login/login_widget.h"
 
-#include "ff/ff_icons.h"
-#include "ff/ff_theme.h"
-#include "ff/ff_widget_util.h"
-#include "ff/ff_widgets.h"
+#include "ff/widgets/ff_icons.h"
+#include "ff/widgets/ff_theme.h"
+#include "ff/widgets/ff_widget_util.h"
+#include "ff/widgets/ff_widgets.h"
 
 #include <QAction>
 #include <QLabel>

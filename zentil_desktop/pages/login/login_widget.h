@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ff/ff_model.h"
+#include "ff/widgets/ff_model.h"
 #include "pages/login/login_model.h"
 
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "pages/pos/pos_drawer.h"
 
 #include "app_state.h"
-#include "ff/ff_progress_indicator.h"
-#include "ff/ff_theme.h"
-#include "ff/ff_widget_util.h"
+#include "ff/widgets/ff_progress_indicator.h"
+#include "ff/widgets/ff_theme.h"
+#include "ff/widgets/ff_widget_util.h"
 #include "pages/pos/pos_widget.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ff/ff_dialog.h"
+#include "ff/widgets/ff_dialog.h"
 
 class PosWidget;
 

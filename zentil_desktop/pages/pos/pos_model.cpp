@@ -4,9 +4,9 @@
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_calls.h"
-#include "ff/ff_alert_dialog.h"
-#include "ff/ff_util.h"
-#include "ff/nav/nav.h"
+#include "ff/core/ff_util.h"
+#include "ff/widgets/ff_alert_dialog.h"
+#include "ff/widgets/nav.h"
 #include "modal_dialog/modal_list_items/catalogue_load.h"
 
 #include <QLoggingCategory>

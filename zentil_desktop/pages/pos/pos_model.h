@@ -4,8 +4,8 @@
 #include "actions/load_outcome.h"
 #include "backend/api_requests/api_manager.h"
 #include "components/list_order_item_pos/list_order_item_pos_widget.h"
-#include "ff/ff_model.h"
-#include "ff/form_field_controller.h"
+#include "ff/widgets/ff_model.h"
+#include "ff/widgets/form_field_controller.h"
 
 #include <QPointer>
 

@@ -1,14 +1,14 @@
 // The sale bar, the cart lines and the summary panel of the POS screen.
-#include "ff/ff_widget_util.h"
+#include "ff/widgets/ff_widget_util.h"
 #include "pages/pos/pos_widget.h"
 
 #include "app_state.h"
 #include "custom_code/widgets/scanner_text_input_widget.h"
-#include "ff/ff_drop_down.h"
-#include "ff/ff_icons.h"
-#include "ff/ff_theme.h"
-#include "ff/ff_util.h"
-#include "ff/ff_widgets.h"
+#include "ff/core/ff_util.h"
+#include "ff/widgets/ff_drop_down.h"
+#include "ff/widgets/ff_icons.h"
+#include "ff/widgets/ff_theme.h"
+#include "ff/widgets/ff_widgets.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 #include "custom_code/actions/connect_printer.h"
 #include "custom_code/actions/get_printers.h"
 #include "custom_code/actions/test_print.h"
-#include "ff/ff_snackbar.h"
-#include "ff/ff_theme.h"
+#include "ff/widgets/ff_snackbar.h"
+#include "ff/widgets/ff_theme.h"
 #include "printing/printer_hub.h"
 
 QCoro::Task<> PrinterSettingModel::scanPrinters(QPointer<QWidget> page)

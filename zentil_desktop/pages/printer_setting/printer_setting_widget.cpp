@@ -2,8 +2,8 @@
 
 #include "app_state.h"
 #include "components/receipt_preview/receipt_preview_widget.h"
-#include "ff/ff_row_keys.h"
-#include "ff/ff_widget_util.h"
+#include "ff/widgets/ff_row_keys.h"
+#include "ff/widgets/ff_widget_util.h"
 #include "pages/page_frame.h"
 #include "pages/printer_setting/printer_setting_model.h"
 #include "printing/receipt/receipt_layout.h"

@@ -1,6 +1,6 @@
 #include "pages/transactions/order_list_model.h"
 
-#include "ff/ff_util.h"
+#include "ff/core/ff_util.h"
 
 QString orderStatusLabel(const QString &status)
 {

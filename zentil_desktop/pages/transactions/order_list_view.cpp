@@ -1,6 +1,6 @@
 #include "pages/transactions/order_list_view.h"
 
-#include "ff/ff_theme.h"
+#include "ff/widgets/ff_theme.h"
 #include "pages/transactions/order_list_model.h"
 
 #include <QKeyEvent>

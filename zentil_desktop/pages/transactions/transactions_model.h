@@ -1,8 +1,8 @@
 #pragma once
 
 #include "backend/api_requests/api_manager.h"
-#include "ff/ff_model.h"
-#include "ff/form_field_controller.h"
+#include "ff/widgets/ff_model.h"
+#include "ff/widgets/form_field_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backend/schema/structs/orders_struct.h"
-#include "ff/ff_model.h"
+#include "ff/widgets/ff_model.h"
 #include "pages/transactions/transactions_model.h"
 
 #include <QCoro/QCoroTask>

@@ -4,7 +4,7 @@
 // printer, from the order as the back office returns it with its user,
 // company, outlet and item lines expanded. Pure: nothing is printed here.
 
-#include "ff/json.h"
+#include "ff/core/json.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ff/json.h"
+#include "ff/core/json.h"
 
 #include <stdexcept>
 

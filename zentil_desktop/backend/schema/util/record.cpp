@@ -11,28 +11,6 @@ void throwWrongType(const char *key, const char *expected, const Json &value)
         std::string("\"") + key + "\" must be " + expected + ", not " + value.type_name());
 }
 
-std::optional<qint64> wholeNumber(const Json &value)
-{
-    // Unsigned first: is_number_integer() holds for unsigned numbers too.
-    if (value.is_number_unsigned()) {
-        const auto u = value.get<std::uint64_t>();
-        if (u > std::uint64_t(std::numeric_limits<qint64>::max()))
-            return std::nullopt;
-        return qint64(u);
-    }
-    if (value.is_number_integer())
-        return value.get<qint64>();
-    if (value.is_number_float()) {
-        const double d = value.get<double>();
-        // Only whole values inside the 64-bit range convert (10.0 yes, 10.5 no).
-        if (!std::isfinite(d) || std::trunc(d) != d || d < -9.2233720368547758e18
-            || d >= 9.2233720368547758e18)
-            return std::nullopt;
-        return qint64(d);
-    }
-    return std::nullopt;
-}
-
 std::optional<QString> keyText(const Json &value)
 {
     if (value.is_string())

@@ -4,8 +4,8 @@
 // stored as text and compared. The record template in record.h applies these
 // to every field of a record in declaration order.
 
+#include "backend/schema/encoding/serialization_util.h"
 #include "backend/schema/util/base_struct.h"
-#include "ff/nav/serialization_util.h"
 
 #include <QHashFunctions>
 
@@ -24,7 +24,6 @@ struct RecordId { };
 namespace record {
 
 [[noreturn]] void throwWrongType(const char *key, const char *expected, const Json &value);
-std::optional<qint64> wholeNumber(const Json &value);
 // A key's text: a JSON text as it is, a whole JSON number as its decimal
 // digits (5 and 5.0 give "5"). None for anything else, and for a number
 // whose digits a double cannot hold exactly (beyond 2^53) or with a fraction:

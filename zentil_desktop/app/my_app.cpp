@@ -1,0 +1,124 @@
+#include "app/my_app.h"
+
+#include "actions/actions.h"
+#include "app/app_routes.h"
+#include "app/first_frame_report.h"
+#include "app_state.h"
+#include "auth/custom_auth/auth_util.h"
+#include "backend/api_requests/api_manager.h"
+#include "backend/api_requests/backoffice_settings.h"
+#include "ff/widgets/ff_fonts.h"
+#include "ff/widgets/ff_screen_dump.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Standard controls follow the palette of the mode in force; the screens
+// themselves draw with FFTheme.
+void applyToolkitTheme(ThemeMode mode)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (mode == ThemeMode::System)
+        return;
+    const FFTheme &theme = FFTheme::of();
+    QPalette palette = QApplication::style()->standardPalette();
+    palette.setColor(QPalette::Window, theme.primaryBackground());
+    palette.setColor(QPalette::WindowText, theme.primaryText());
+    palette.setColor(QPalette::Base, theme.secondaryBackground());
+    palette.setColor(QPalette::Text, theme.primaryText());
+    palette.setColor(QPalette::Button, theme.secondaryBackground());
+    palette.setColor(QPalette::ButtonText, theme.primaryText());
+    palette.setColor(QPalette::Highlight, theme.primary());
+    palette.setColor(QPalette::HighlightedText, theme.info());
+    QApplication::setPalette(palette);
+}
+
+} // namespace
+
+MyApp::MyApp(AppStateNotifier &notifier, QWidget *parent)
+    : QWidget(parent)
+    , themeMode_(FFTheme::themeMode())
+    , notifier_(notifier)
+    , router_(createRouter(notifier))
+{
+    setObjectName(QStringLiteral("myApp"));
+    setWindowTitle(QStringLiteral("Zentil Desktop"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(router_->view());
+
+    // The source replays its latest value, so the first one arrives at once.
+    zentilDesktopAuthUserStream().listen(
+        this, [this](const ZentilDesktopAuthUser &user) { notifier_.update(user); });
+    QTimer::singleShot(kSplashMs, this, [this] { notifier_.stopShowingSplashImage(); });
+}
+
+MyApp::~MyApp() = default;
+
+QRect windowPlacement(const QRect &available, QSize preferred)
+{
+    if (available.width() < preferred.width() || available.height() < preferred.height())
+        return available;
+    QRect placed(QPoint(), preferred);
+    placed.moveCenter(available.center());
+    return placed;
+}
+
+void showFittingTheScreen(QWidget &window)
+{
+    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect available
+        = screen ? screen->availableGeometry() : QRect(QPoint(), MyApp::kPreferredWindowSize);
+    const QRect placed = windowPlacement(available, MyApp::kPreferredWindowSize);
+    window.setGeometry(placed);
+    // A screen smaller than the preferred size gets the whole window; a
+    // window manager then keeps it maximised, and without one the geometry
+    // above already fills the screen.
+    if (placed == available && placed.size() != MyApp::kPreferredWindowSize)
+        window.showMaximized();
+    else
+        window.show();
+    // The till's one window takes the keyboard at once, so a scanner can type
+    // into it without a click first (also where no window manager hands it over).
+    window.activateWindow();
+}
+
+void applyBackOfficeSettings(const QStringList &arguments)
+{
+    backOfficeSettings() = BackOfficeSettings::load(arguments);
+    // The request time limit is a setting like the address.
+    ApiManager::instance().setTimeLimitMs(backOfficeSettings().requestTimeLimitMs);
+}
+
+void initializeApplication()
+{
+    registerAppFonts();
+    FFTheme::initialize();
+    applyToolkitTheme(FFTheme::themeMode());
+    QCoro::waitFor(authManager().initialize());
+    QCoro::waitFor(FFAppState::instance().initializePersistedState());
+    chooseDefaultPrinter(FFAppState::instance(), backOfficeSettings().defaultPrinter);
+}
+
+int runZentilDesktop(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zentil_desktop"));
+    applyBackOfficeSettings(QApplication::arguments());
+    initializeApplication();
+
+    MyApp root(AppStateNotifier::instance());
+    reportFirstFrameIfAsked(root);
+    dumpScreenIfAsked(root, [&root] { return root.router().currentPage(); });
+    showFittingTheScreen(root);
+    return app.exec();
+}

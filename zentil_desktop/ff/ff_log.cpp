@@ -1,3 +1,0 @@
-#include "ff/ff_log.h"
-
-Q_LOGGING_CATEGORY(lcUi, "zentil.ui")

@@ -1,0 +1,59 @@
+#include "ff/widgets/ff_model.h"
+
+#include <QVBoxLayout>
+
+void FFModel::init(QWidget *context)
+{
+    if (initialised_)
+        return;
+    initState(context);
+    initialised_ = true;
+}
+
+void FFModel::maybeDispose()
+{
+    if (disposeWithComponent_)
+        dispose();
+}
+
+FFModel &FFModel::setOnUpdate(std::function<void()> updateCallback)
+{
+    updateCallback_ = std::move(updateCallback);
+    forwardUpdates_ = false;
+    return *this;
+}
+
+void FFModel::updatePage(const std::function<void()> &callback)
+{
+    callback();
+    updateCallback_();
+}
+
+ModelScope::ModelScope(FFModel *model, std::type_index type, QWidget *parent)
+    : QWidget(parent)
+    , model_(model)
+    , type_(type)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+void ModelScope::setChild(QWidget *child)
+{
+    Q_ASSERT(!child_);
+    child_ = child;
+    layout()->addWidget(child);
+}
+
+FFModel *ModelScope::nearestOffering(QWidget *context, std::type_index type)
+{
+    for (QWidget *widget = context; widget; widget = widget->parentWidget()) {
+        const auto *scope = qobject_cast<const ModelScope *>(widget);
+        if (scope && scope->type_ == type)
+            return scope->model_;
+        if (widget->isWindow())
+            break;
+    }
+    return nullptr;
+}
