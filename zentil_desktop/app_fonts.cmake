@@ -24,8 +24,18 @@ if(NOT zentil_fonts_fetched STREQUAL zentil_fonts_key)
   file(RENAME "${ZENTIL_FONTS_DIR}.part" "${ZENTIL_FONTS_DIR}")
 endif()
 
-file(GLOB zentil_font_files "${ZENTIL_FONTS_DIR}/*.woff2" "${ZENTIL_FONTS_DIR}/*.ttf")
-file(GLOB zentil_font_licenses "${ZENTIL_FONTS_DIR}/licenses/*.txt")
+# The files scripts/fetch-fonts writes, by name.
+set(zentil_font_files)
+foreach(family IN ITEMS maven-pro readex-pro)
+  foreach(weight IN ITEMS 400 500 600 700)
+    list(APPEND zentil_font_files "${ZENTIL_FONTS_DIR}/${family}-${weight}.woff2")
+  endforeach()
+endforeach()
+list(APPEND zentil_font_files "${ZENTIL_FONTS_DIR}/fa-solid-900.ttf" "${ZENTIL_FONTS_DIR}/fa-regular-400.ttf")
+set(zentil_font_licenses)
+foreach(package IN ITEMS maven-pro readex-pro fontawesome-free)
+  list(APPEND zentil_font_licenses "${ZENTIL_FONTS_DIR}/licenses/${package}.txt")
+endforeach()
 qt_add_resources(zentil_kit "app_fonts" PREFIX /fonts BASE "${ZENTIL_FONTS_DIR}"
                  FILES ${zentil_font_files})
 qt_add_resources(zentil_kit "font_licenses" PREFIX /licenses BASE "${ZENTIL_FONTS_DIR}/licenses"
