@@ -66,9 +66,9 @@ class RawDatabase {
 public:
     explicit RawDatabase(const QString &path)
     {
-        sqlite3_open(QFile::encodeName(path).constData(), &m_db);
+        sqlite3_open(QFile::encodeName(path).constData(), &db_);
     }
-    ~RawDatabase() { sqlite3_close(m_db); }
+    ~RawDatabase() { sqlite3_close(db_); }
 
     QByteArray blob(const QString &key)
     {
@@ -88,7 +88,7 @@ public:
             = prepare("INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)");
         bindText(upsert, 1, key);
         sqlite3_bind_blob(upsert, 2, value.constData(), value.size(), SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(upsert), SQLITE_DONE) << sqlite3_errmsg(m_db);
+        EXPECT_EQ(sqlite3_step(upsert), SQLITE_DONE) << sqlite3_errmsg(db_);
         sqlite3_finalize(upsert);
     }
 
@@ -96,8 +96,8 @@ private:
     sqlite3_stmt *prepare(const char *sql)
     {
         sqlite3_stmt *statement = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(m_db);
+        EXPECT_EQ(sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db_);
         return statement;
     }
 
@@ -107,7 +107,7 @@ private:
         sqlite3_bind_text(statement, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
     }
 
-    sqlite3 *m_db = nullptr;
+    sqlite3 *db_ = nullptr;
 };
 
 // Collects what the store logs, from whichever thread it logs on.
@@ -116,64 +116,64 @@ public:
     StoreLogCapture()
     {
         active = this;
-        m_previous = qInstallMessageHandler(&StoreLogCapture::handle);
+        previous_ = qInstallMessageHandler(&StoreLogCapture::handle);
     }
     ~StoreLogCapture()
     {
-        qInstallMessageHandler(m_previous);
+        qInstallMessageHandler(previous_);
         active = nullptr;
     }
 
     QStringList warnings()
     {
-        std::lock_guard lock(m_mutex);
-        return m_warnings;
+        std::lock_guard lock(mutex_);
+        return warnings_;
     }
 
     QString everything()
     {
-        std::lock_guard lock(m_mutex);
-        return m_everything.join(QLatin1Char('\n'));
+        std::lock_guard lock(mutex_);
+        return everything_.join(QLatin1Char('\n'));
     }
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
-        std::lock_guard lock(active->m_mutex);
-        active->m_everything << message;
+        std::lock_guard lock(active->mutex_);
+        active->everything_ << message;
         if (type == QtWarningMsg && qstrcmp(context.category, "zentil.store") == 0)
-            active->m_warnings << message;
+            active->warnings_ << message;
     }
 
     static inline StoreLogCapture *active = nullptr;
-    QtMessageHandler m_previous = nullptr;
-    std::mutex m_mutex;
-    QStringList m_warnings;
-    QStringList m_everything;
+    QtMessageHandler previous_ = nullptr;
+    std::mutex mutex_;
+    QStringList warnings_;
+    QStringList everything_;
 };
 
 // Sets or clears an environment variable for one test and puts it back after.
 class EnvironmentOverride {
 public:
     EnvironmentOverride(const char *name, const std::optional<QByteArray> &value)
-        : m_name(name)
-        , m_saved(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
+        : name_(name)
+        , saved_(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
     {
         apply(value);
     }
-    ~EnvironmentOverride() { apply(m_saved); }
+    ~EnvironmentOverride() { apply(saved_); }
 
 private:
     void apply(const std::optional<QByteArray> &value)
     {
         if (value)
-            qputenv(m_name, *value);
+            qputenv(name_, *value);
         else
-            qunsetenv(m_name);
+            qunsetenv(name_);
     }
 
-    const char *m_name;
-    std::optional<QByteArray> m_saved;
+    const char *name_;
+    std::optional<QByteArray> saved_;
 };
 
 class EncryptedStoreTest : public ::testing::Test {

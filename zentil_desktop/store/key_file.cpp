@@ -23,22 +23,22 @@ constexpr mode_t ownerOnly = S_IRUSR | S_IWUSR;
 class FileDescriptor final {
 public:
     explicit FileDescriptor(int fd)
-        : m_fd(fd)
+        : fd_(fd)
     {
     }
     ~FileDescriptor()
     {
-        if (m_fd >= 0)
-            ::close(m_fd);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     FileDescriptor(const FileDescriptor &) = delete;
     FileDescriptor &operator=(const FileDescriptor &) = delete;
 
-    int get() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
+    int get() const { return fd_; }
+    bool isOpen() const { return fd_ >= 0; }
 
 private:
-    int m_fd;
+    int fd_;
 };
 
 QString errnoText(int error)

@@ -22,7 +22,7 @@ bool ensureSodium()
 std::shared_ptr<const SecretKey> SecretKey::generate()
 {
     std::shared_ptr<SecretKey> key(new SecretKey);
-    randombytes_buf(key->m_bytes.data(), key->m_bytes.size());
+    randombytes_buf(key->bytes_.data(), key->bytes_.size());
     return key;
 }
 
@@ -31,13 +31,13 @@ std::shared_ptr<const SecretKey> SecretKey::fromBytes(QByteArrayView bytes)
     if (bytes.size() != static_cast<qsizetype>(size))
         return nullptr;
     std::shared_ptr<SecretKey> key(new SecretKey);
-    std::memcpy(key->m_bytes.data(), bytes.data(), size);
+    std::memcpy(key->bytes_.data(), bytes.data(), size);
     return key;
 }
 
 SecretKey::~SecretKey()
 {
-    sodium_memzero(m_bytes.data(), m_bytes.size());
+    sodium_memzero(bytes_.data(), bytes_.size());
 }
 
 } // namespace store

@@ -26,12 +26,12 @@ public:
     SecretKey(const SecretKey &) = delete;
     SecretKey &operator=(const SecretKey &) = delete;
 
-    const unsigned char *data() const { return m_bytes.data(); }
+    const unsigned char *data() const { return bytes_.data(); }
 
 private:
     SecretKey() = default;
 
-    std::array<unsigned char, size> m_bytes {};
+    std::array<unsigned char, size> bytes_ {};
 };
 
 } // namespace store

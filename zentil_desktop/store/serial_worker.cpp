@@ -7,29 +7,29 @@
 namespace store {
 
 SerialWorker::SerialWorker()
-    : m_thread([this] { runJobs(); })
+    : thread_([this] { runJobs(); })
 {
     // A name makes the thread easy to find in a debugger or in top.
-    pthread_setname_np(m_thread.native_handle(), "zentil-store");
+    pthread_setname_np(thread_.native_handle(), "zentil-store");
 }
 
 SerialWorker::~SerialWorker()
 {
     {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
     }
-    m_wake.notify_one();
-    m_thread.join();
+    wake_.notify_one();
+    thread_.join();
 }
 
 void SerialWorker::post(std::function<void()> job)
 {
     {
-        std::lock_guard lock(m_mutex);
-        m_jobs.push_back(std::move(job));
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
     }
-    m_wake.notify_one();
+    wake_.notify_one();
 }
 
 void SerialWorker::runJobs()
@@ -37,13 +37,13 @@ void SerialWorker::runJobs()
     for (;;) {
         std::function<void()> job;
         {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
             // Stopping only once the queue is empty is what drains it.
-            if (m_jobs.empty())
+            if (jobs_.empty())
                 return;
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
         }
         // One failed job must not take the queue, and every job after it, down.
         try {

@@ -34,12 +34,12 @@ public:
 private:
     void runJobs();
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_jobs;
-    bool m_stopping = false;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    bool stopping_ = false;
     // Last, so the queue exists before the thread starts reading it.
-    std::thread m_thread;
+    std::thread thread_;
 };
 
 template <typename Job> auto SerialWorker::submit(Job job) -> QFuture<std::invoke_result_t<Job &>>

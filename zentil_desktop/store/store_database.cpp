@@ -17,19 +17,19 @@ namespace {
 class StatementUse final {
 public:
     explicit StatementUse(sqlite3_stmt *statement)
-        : m_statement(statement)
+        : statement_(statement)
     {
     }
     ~StatementUse()
     {
-        sqlite3_reset(m_statement);
-        sqlite3_clear_bindings(m_statement);
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
     }
     StatementUse(const StatementUse &) = delete;
     StatementUse &operator=(const StatementUse &) = delete;
 
 private:
-    sqlite3_stmt *m_statement;
+    sqlite3_stmt *statement_;
 };
 
 QString lastError(sqlite3 *connection)
@@ -118,64 +118,64 @@ std::unique_ptr<StoreDatabase> StoreDatabase::open(const QString &path)
 }
 
 StoreDatabase::StoreDatabase(sqlite3 *connection)
-    : m_connection(connection)
+    : connection_(connection)
 {
 }
 
 StoreDatabase::~StoreDatabase()
 {
-    sqlite3_finalize(m_select);
-    sqlite3_finalize(m_upsert);
-    sqlite3_finalize(m_delete);
+    sqlite3_finalize(select_);
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(delete_);
     // sqlite3_close accepts null, which is what a failed open may leave.
-    if (sqlite3_close(m_connection) != SQLITE_OK)
-        qCWarning(storeLog) << "closing the database failed:" << lastError(m_connection);
+    if (sqlite3_close(connection_) != SQLITE_OK)
+        qCWarning(storeLog) << "closing the database failed:" << lastError(connection_);
 }
 
 bool StoreDatabase::prepareStatements()
 {
-    return prepare(m_connection, "SELECT value FROM entries WHERE key = ?1", &m_select)
-        && prepare(m_connection,
+    return prepare(connection_, "SELECT value FROM entries WHERE key = ?1", &select_)
+        && prepare(connection_,
             "INSERT INTO entries (key, value) VALUES (?1, ?2) "
             "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-            &m_upsert)
-        && prepare(m_connection, "DELETE FROM entries WHERE key = ?1", &m_delete);
+            &upsert_)
+        && prepare(connection_, "DELETE FROM entries WHERE key = ?1", &delete_);
 }
 
 std::optional<QByteArray> StoreDatabase::load(const QString &key)
 {
-    const StatementUse use(m_select);
-    if (!bindKey(m_select, key))
+    const StatementUse use(select_);
+    if (!bindKey(select_, key))
         return std::nullopt;
-    const int step = sqlite3_step(m_select);
+    const int step = sqlite3_step(select_);
     if (step == SQLITE_DONE)
         return std::nullopt;
     if (step != SQLITE_ROW) {
-        qCWarning(storeLog) << "reading entry" << key << "failed:" << lastError(m_connection);
+        qCWarning(storeLog) << "reading entry" << key << "failed:" << lastError(connection_);
         return std::nullopt;
     }
-    const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_select, 0));
-    return QByteArray(bytes, sqlite3_column_bytes(m_select, 0));
+    const auto *bytes = static_cast<const char *>(sqlite3_column_blob(select_, 0));
+    return QByteArray(bytes, sqlite3_column_bytes(select_, 0));
 }
 
 bool StoreDatabase::save(const QString &key, QByteArrayView sealed)
 {
-    const StatementUse use(m_upsert);
-    const bool bound = bindKey(m_upsert, key)
-        && sqlite3_bind_blob(m_upsert, 2, sealed.data(), sealed.size(), SQLITE_TRANSIENT)
+    const StatementUse use(upsert_);
+    const bool bound = bindKey(upsert_, key)
+        && sqlite3_bind_blob(upsert_, 2, sealed.data(), sealed.size(), SQLITE_TRANSIENT)
             == SQLITE_OK;
-    if (bound && sqlite3_step(m_upsert) == SQLITE_DONE)
+    if (bound && sqlite3_step(upsert_) == SQLITE_DONE)
         return true;
-    qCWarning(storeLog) << "writing entry" << key << "failed:" << lastError(m_connection);
+    qCWarning(storeLog) << "writing entry" << key << "failed:" << lastError(connection_);
     return false;
 }
 
 bool StoreDatabase::erase(const QString &key)
 {
-    const StatementUse use(m_delete);
-    if (bindKey(m_delete, key) && sqlite3_step(m_delete) == SQLITE_DONE)
+    const StatementUse use(delete_);
+    if (bindKey(delete_, key) && sqlite3_step(delete_) == SQLITE_DONE)
         return true;
-    qCWarning(storeLog) << "removing entry" << key << "failed:" << lastError(m_connection);
+    qCWarning(storeLog) << "removing entry" << key << "failed:" << lastError(connection_);
     return false;
 }
 

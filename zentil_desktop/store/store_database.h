@@ -32,10 +32,10 @@ private:
     explicit StoreDatabase(sqlite3 *connection);
     bool prepareStatements();
 
-    sqlite3 *m_connection = nullptr;
-    sqlite3_stmt *m_select = nullptr;
-    sqlite3_stmt *m_upsert = nullptr;
-    sqlite3_stmt *m_delete = nullptr;
+    sqlite3 *connection_ = nullptr;
+    sqlite3_stmt *select_ = nullptr;
+    sqlite3_stmt *upsert_ = nullptr;
+    sqlite3_stmt *delete_ = nullptr;
 };
 
 } // namespace store

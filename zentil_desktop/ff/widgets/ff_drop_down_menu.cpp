@@ -161,7 +161,7 @@ void FFDropDownMenu::chooseItem(QListWidgetItem *item)
         return;
     const int index = item->data(Qt::UserRole).toInt();
     hide();
-    emit chosen(index);
+    Q_EMIT chosen(index);
 }
 
 void FFDropDownMenu::chooseFirstShown()

@@ -37,7 +37,7 @@ public:
     // Shows only the entries whose label contains `text`, ignoring case.
     void filter(const QString &text);
 
-signals:
+Q_SIGNALS:
     void chosen(int index);
 
 protected:

@@ -35,7 +35,7 @@ public:
 
     QSize sizeHint() const override;
 
-signals:
+Q_SIGNALS:
     void busyChanged(bool busy);
     void actionFinished();
 

@@ -37,7 +37,7 @@ QCoro::Task<> FFPressAction::run()
     if (!self)
         co_return;
     self->setBusy(false);
-    emit self->finished();
+    Q_EMIT self->finished();
 }
 
 void FFPressAction::setBusy(bool busy)
@@ -45,5 +45,5 @@ void FFPressAction::setBusy(bool busy)
     if (busy_ == busy)
         return;
     busy_ = busy;
-    emit busyChanged(busy);
+    Q_EMIT busyChanged(busy);
 }

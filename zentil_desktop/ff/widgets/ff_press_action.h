@@ -23,7 +23,7 @@ public:
     // Starts the action unless it is already running or there is none.
     void press();
 
-signals:
+Q_SIGNALS:
     void busyChanged(bool busy);
     // The action has ended, well or not, and the guard takes presses again.
     void finished();

@@ -13,5 +13,5 @@ void FFTabController::setIndex(int index)
         return;
     const int previous = index_;
     index_ = index;
-    emit indexChanged(index_, previous);
+    Q_EMIT indexChanged(index_, previous);
 }

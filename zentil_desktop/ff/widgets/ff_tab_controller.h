@@ -17,7 +17,7 @@ public:
     // The same move; a bar watching the controller animates every move.
     void animateTo(int index) { setIndex(index); }
 
-signals:
+Q_SIGNALS:
     void indexChanged(int index, int previousIndex);
 
 private:

@@ -128,7 +128,7 @@ void FFButtonWidget::showBusy(bool busy)
 {
     spinner_->setVisible(busy);
     update();
-    emit busyChanged(busy);
+    Q_EMIT busyChanged(busy);
 }
 
 void FFButtonWidget::resizeEvent(QResizeEvent *event)

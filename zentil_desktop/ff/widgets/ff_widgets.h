@@ -54,7 +54,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-signals:
+Q_SIGNALS:
     void busyChanged(bool busy);
     // The pressed action has ended, well or not.
     void actionFinished();

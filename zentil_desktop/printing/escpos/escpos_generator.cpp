@@ -52,26 +52,26 @@ int leadingBlanks(PosAlign align, int width, int used)
 // them, so the line never ends in padding.
 class RowLine {
 public:
-    void blanks(int count) { m_pendingBlanks += count; }
+    void blanks(int count) { pendingBlanks_ += count; }
 
     void characters(const QByteArray &text, bool isBold)
     {
         if (text.isEmpty())
             return;
-        m_bytes.append(m_pendingBlanks, ' ');
-        m_pendingBlanks = 0;
+        bytes_.append(pendingBlanks_, ' ');
+        pendingBlanks_ = 0;
         if (isBold)
-            m_bytes += bold(true);
-        m_bytes += text;
+            bytes_ += bold(true);
+        bytes_ += text;
         if (isBold)
-            m_bytes += bold(false);
+            bytes_ += bold(false);
     }
 
-    QByteArray finish() { return m_bytes + escpos::LF; }
+    QByteArray finish() { return bytes_ + escpos::LF; }
 
 private:
-    QByteArray m_bytes;
-    int m_pendingBlanks = 0;
+    QByteArray bytes_;
+    int pendingBlanks_ = 0;
 };
 
 struct WrappedColumn {
@@ -112,7 +112,7 @@ QList<QByteArray> wrapToWidth(const QByteArray &text, int width)
 }
 
 EscPosGenerator::EscPosGenerator(int columns)
-    : m_columns(std::max(1, columns))
+    : columns_(std::max(1, columns))
 {
 }
 
@@ -130,7 +130,7 @@ QByteArray EscPosGenerator::text(const QString &text, const PosStyles &styles) c
         bytes += command(escpos::ESC, escpos::Justify, justifyParameter(styles.align));
     if (styles.bold)
         bytes += bold(true);
-    for (const QByteArray &line : wrapToWidth(printerText(text), m_columns))
+    for (const QByteArray &line : wrapToWidth(printerText(text), columns_))
         bytes += line + escpos::LF;
     if (styles.bold)
         bytes += bold(false);
@@ -162,7 +162,7 @@ std::optional<QByteArray> EscPosGenerator::row(const QList<PosColumn> &columns) 
     QList<int> twelfths;
     for (const PosColumn &column : columns)
         twelfths << column.width;
-    const std::optional<QList<int>> widths = characterWidths(twelfths, m_columns);
+    const std::optional<QList<int>> widths = characterWidths(twelfths, columns_);
     if (!widths)
         return std::nullopt;
 

@@ -35,7 +35,7 @@ public:
 
     explicit EscPosGenerator(int columns = kColumns58mm);
 
-    int columns() const { return m_columns; }
+    int columns() const { return columns_; }
 
     // ESC @, then ESC t 0 (PC437).
     QByteArray reset() const;
@@ -56,7 +56,7 @@ public:
     static std::optional<QList<int>> characterWidths(const QList<int> &twelfths, int columns);
 
 private:
-    int m_columns;
+    int columns_;
 };
 
 // Lines of at most width characters, broken at blanks; a text that fits is

@@ -106,7 +106,7 @@ qsizetype commandLength(const QByteArray &bytes, qsizetype at)
 class PaperReader {
 public:
     explicit PaperReader(int columns)
-        : m_columns(std::max(1, columns))
+        : columns_(std::max(1, columns))
     {
     }
 
@@ -115,9 +115,9 @@ public:
         qsizetype at = 0;
         while (at < bytes.size())
             at = step(bytes, at);
-        if (!m_line.text.isEmpty())
+        if (!line_.text.isEmpty())
             finishLine(false);
-        return m_lines;
+        return lines_;
     }
 
 private:
@@ -156,17 +156,17 @@ private:
     {
         switch (code) {
         case escpos::Initialise:
-            m_line = {};
-            m_align = PosAlign::Left;
-            m_bold = false;
+            line_ = {};
+            align_ = PosAlign::Left;
+            bold_ = false;
             break;
         case escpos::Justify:
             // Printers take the alignment only at the start of a line.
-            if (m_line.text.isEmpty())
-                m_align = alignFor(parameter);
+            if (line_.text.isEmpty())
+                align_ = alignFor(parameter);
             break;
         case escpos::Emphasis:
-            m_bold = (parameter & 1) != 0;
+            bold_ = (parameter & 1) != 0;
             break;
         case 'd': // print and feed n lines
             for (int i = 0; i < quint8(parameter); ++i)
@@ -182,43 +182,43 @@ private:
         const auto code = quint8(byte);
         if (code < 0x20 || code == 0x7F)
             return; // other control bytes print nothing
-        if (m_line.text.size() == m_columns)
+        if (line_.text.size() == columns_)
             finishLine(true);
-        m_line.text += code < 0x80 ? QLatin1Char(byte) : QLatin1Char('?');
-        m_line.boldChars << m_bold;
+        line_.text += code < 0x80 ? QLatin1Char(byte) : QLatin1Char('?');
+        line_.boldChars << bold_;
     }
 
     void finishLine(bool wrapped)
     {
-        m_line.align = m_align;
-        m_line.wrapped = wrapped;
+        line_.align = align_;
+        line_.wrapped = wrapped;
         bool anyBlack = false;
         bool allBold = true;
-        for (qsizetype i = 0; i < m_line.text.size(); ++i) {
-            if (isBlank(m_line.text[i]))
+        for (qsizetype i = 0; i < line_.text.size(); ++i) {
+            if (isBlank(line_.text[i]))
                 continue;
             anyBlack = true;
-            allBold = allBold && m_line.boldChars[i];
+            allBold = allBold && line_.boldChars[i];
         }
-        m_line.bold = anyBlack && allBold;
-        m_lines << m_line;
-        m_line = {};
+        line_.bold = anyBlack && allBold;
+        lines_ << line_;
+        line_ = {};
     }
 
     void cut()
     {
-        if (!m_line.text.isEmpty())
+        if (!line_.text.isEmpty())
             finishLine(false);
         PreviewLine marker;
         marker.kind = PreviewLine::Kind::Cut;
-        m_lines << marker;
+        lines_ << marker;
     }
 
-    int m_columns;
-    QList<PreviewLine> m_lines;
-    PreviewLine m_line;
-    PosAlign m_align = PosAlign::Left;
-    bool m_bold = false;
+    int columns_;
+    QList<PreviewLine> lines_;
+    PreviewLine line_;
+    PosAlign align_ = PosAlign::Left;
+    bool bold_ = false;
 };
 
 } // namespace

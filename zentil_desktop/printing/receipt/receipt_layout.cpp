@@ -116,15 +116,15 @@ public:
 
     void fail(const QString &error)
     {
-        if (m_error.isEmpty())
-            m_error = error;
+        if (error_.isEmpty())
+            error_ = error;
     }
 
-    bool failed() const { return !m_error.isEmpty(); }
-    const QString &error() const { return m_error; }
+    bool failed() const { return !error_.isEmpty(); }
+    const QString &error() const { return error_; }
 
 private:
-    QString m_error;
+    QString error_;
 };
 
 std::optional<ReceiptItem> readItem(OrderReader &reader, const Json &element, qsizetype index)
@@ -216,20 +216,20 @@ std::optional<ReceiptData> readReceipt(const Json &order, QString *error)
 
 class ReceiptWriter {
 public:
-    void reset() { m_bytes += m_generator.reset(); }
+    void reset() { bytes_ += generator_.reset(); }
     void text(const QString &text, const PosStyles &styles)
     {
-        m_bytes += m_generator.text(text, styles);
+        bytes_ += generator_.text(text, styles);
     }
-    void cut() { m_bytes += m_generator.cut(); }
+    void cut() { bytes_ += generator_.cut(); }
 
     void row(const QList<PosColumn> &columns)
     {
-        const std::optional<QByteArray> bytes = m_generator.row(columns);
+        const std::optional<QByteArray> bytes = generator_.row(columns);
         if (bytes)
-            m_bytes += *bytes;
+            bytes_ += *bytes;
         else
-            m_rowsFit = false;
+            rowsFit_ = false;
     }
 
     void detail(const QString &label, const QString &value)
@@ -244,13 +244,13 @@ public:
 
     void wholeLine(const QString &text) { row({ { text, kWholeLine, kColumn } }); }
 
-    bool rowsFit() const { return m_rowsFit; }
-    const QByteArray &bytes() const { return m_bytes; }
+    bool rowsFit() const { return rowsFit_; }
+    const QByteArray &bytes() const { return bytes_; }
 
 private:
-    EscPosGenerator m_generator;
-    QByteArray m_bytes;
-    bool m_rowsFit = true;
+    EscPosGenerator generator_;
+    QByteArray bytes_;
+    bool rowsFit_ = true;
 };
 
 void writeHeader(ReceiptWriter &out, const ReceiptData &data)
