@@ -58,8 +58,13 @@ void LoopbackHttpServer::onReadable(QTcpSocket *socket)
     buffer += socket->readAll();
     auto request = parseRequest(buffer);
     if (!request) {
-        if (!buffer.isEmpty() && buffer[0] == 0x16) // a TLS handshake: record it, answer nothing
+        // A TLS handshake: record it and hang up, so the client fails at
+        // once instead of waiting out its time limit for an answer.
+        if (!buffer.isEmpty() && buffer[0] == 0x16) {
             requests << Request { "TLS", {}, {}, {}, buffer };
+            buffer.clear();
+            socket->abort();
+        }
         return;
     }
     buffer.clear();
