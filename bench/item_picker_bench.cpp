@@ -55,8 +55,7 @@ QString connectToBackOffice()
     backOfficeSettings().baseUrl = text(*info, "base_url");
     backOfficeSettings().loginFlowId = text(*info, "login_flow_id");
     backOfficeSettings().stockFlowId = text(*info, "stock_flow_id");
-    // The client takes its limit from itself, the picture loads from the settings.
-    backOfficeSettings().requestTimeLimitMs = kCatalogueTimeLimitMs;
+    // The catalogue and the pictures go through the client, under its limit.
     ApiManager::instance().setTimeLimitMs(kCatalogueTimeLimitMs);
     const QString token = cashierToken(*info);
     if (token.isEmpty())

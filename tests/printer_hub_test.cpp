@@ -1,6 +1,7 @@
 // All printer connections behind one list of names, and the printer actions
 // of the settings screen, against a private cupsd, device nodes in a
 // temporary folder and a receipt folder.
+#include "app/my_app.h"
 #include "backend/api_requests/backoffice_settings.h"
 #include "custom_code/actions/connect_printer.h"
 #include "custom_code/actions/get_printers.h"
@@ -290,10 +291,13 @@ TEST_F(PrinterHubTest, TheTillsHubComesFromTheSettings)
 {
     // The hub's worker thread is new, so libcups there reads CUPS_SERVER.
     cupsd.exportServer();
-    backOfficeSettings().receiptFolder = receiptFolder();
+    const BackOfficeSettings kept = backOfficeSettings();
+    qputenv("ZENTIL_SETTINGS", receipts.filePath("none.ini").toUtf8());
+    applyBackOfficeSettings({ "zentil_desktop", "--receipt-folder", receiptFolder() });
+    qunsetenv("ZENTIL_SETTINGS");
     replacePrinterHub(nullptr);
     const std::optional<QList<PrintersStruct>> printers = run(getPrinters());
-    backOfficeSettings().receiptFolder.clear();
+    backOfficeSettings() = kept;
     qunsetenv("CUPS_SERVER");
     ASSERT_TRUE(printers);
     QStringList names;
@@ -303,6 +307,7 @@ TEST_F(PrinterHubTest, TheTillsHubComesFromTheSettings)
     EXPECT_TRUE(names.contains("Printer file")) << names.join(", ").toStdString();
     EXPECT_TRUE(run(printerHub().printBytes("Printer file", "nota")).ok());
     EXPECT_EQ(receiptFiles(), QList<QByteArray> { "nota" });
+    setTillReceiptFolder(kept.receiptFolder);
 }
 
 TEST(ReceiptFolderSetting, FileThenEnvironmentThenCommandLine)

@@ -1,7 +1,8 @@
-// The back-office settings reach the client at start-up.
+// The back-office settings reach the client and the printers at start-up.
 #include "app/my_app.h"
 #include "backend/api_requests/api_manager.h"
 #include "backend/api_requests/backoffice_settings.h"
+#include "printing/printer_hub.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,6 +20,23 @@ TEST(StartupSettings, TheRequestTimeLimitReachesTheClient)
 
     applyBackOfficeSettings({ "zentil_desktop", "--request-time-limit-ms", "90000" });
     EXPECT_EQ(ApiManager::instance().timeLimitMs(), 90000);
+}
+
+TEST(StartupSettings, TheReceiptFolderReachesThePrinters)
+{
+    QTemporaryDir dir;
+    qputenv("ZENTIL_SETTINGS", dir.filePath("none.ini").toUtf8());
+    qputenv("ZENTIL_RECEIPT_FOLDER", "/srv/nota-env");
+    applyBackOfficeSettings({ "zentil_desktop" });
+    EXPECT_EQ(tillReceiptFolder(), "/srv/nota-env");
+
+    applyBackOfficeSettings({ "zentil_desktop", "--receipt-folder", "/srv/nota-cli" });
+    EXPECT_EQ(tillReceiptFolder(), "/srv/nota-cli");
+
+    qunsetenv("ZENTIL_RECEIPT_FOLDER");
+    applyBackOfficeSettings({ "zentil_desktop" });
+    EXPECT_EQ(tillReceiptFolder(), "");
+    qunsetenv("ZENTIL_SETTINGS");
 }
 
 } // namespace

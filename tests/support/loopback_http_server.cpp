@@ -69,7 +69,8 @@ void LoopbackHttpServer::onReadable(QTcpSocket *socket)
     }
     buffer.clear();
     requests << *request;
-    const QByteArray path = request->target.left(request->target.indexOf('?'));
+    const qsizetype query = request->target.indexOf('?');
+    const QByteArray path = query < 0 ? request->target : request->target.left(query);
     const Reply reply = pathReplies.value(path, this->reply);
     if (reply.silent)
         return;
@@ -80,6 +81,8 @@ void LoopbackHttpServer::onReadable(QTcpSocket *socket)
     QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
     if (!reply.contentType.isEmpty())
         answer += "Content-Type: " + reply.contentType + "\r\n";
+    if (!reply.location.isEmpty())
+        answer += "Location: " + reply.location + "\r\n";
     answer += "Content-Length: " + QByteArray::number(reply.body.size())
         + "\r\nConnection: close\r\n\r\n";
     using Cut = Reply::Cut;

@@ -38,6 +38,7 @@ public:
             Unanswered, // no reply at all: the connection closes once the request is in
         };
         Cut cut = Cut::None;
+        QByteArray location; // sent as the Location header when set (a redirect)
     };
 
     LoopbackHttpServer();

@@ -9,6 +9,7 @@
 #include "backend/api_requests/backoffice_settings.h"
 #include "ff/widgets/ff_fonts.h"
 #include "ff/widgets/ff_screen_dump.h"
+#include "printing/printer_hub.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -97,6 +98,8 @@ void applyBackOfficeSettings(const QStringList &arguments)
     backOfficeSettings() = BackOfficeSettings::load(arguments);
     // The request time limit is a setting like the address.
     ApiManager::instance().setTimeLimitMs(backOfficeSettings().requestTimeLimitMs);
+    // So is the folder of the file printer, which the printers know only by value.
+    setTillReceiptFolder(backOfficeSettings().receiptFolder);
 }
 
 void initializeApplication()

@@ -30,8 +30,8 @@ private:
     std::unique_ptr<FFRouter> router_;
 };
 
-// Reads where the back office is (settings file, environment, command line)
-// and gives the client its request time limit.
+// Reads where the back office is (settings file, environment, command line),
+// gives the client its request time limit and the printers the receipt folder.
 void applyBackOfficeSettings(const QStringList &arguments);
 
 // Start-up after the toolkit, in its fixed order: fonts, theme mode, the

@@ -1,6 +1,5 @@
 #include "printing/printer_hub.h"
 
-#include "backend/api_requests/backoffice_settings.h"
 #include "printing/connection/file_printer_connection.h"
 #include "printing/connection/printer_routing.h"
 #include "printing/print_log.h"
@@ -58,6 +57,12 @@ std::unique_ptr<PrinterHub> &currentHub()
 {
     static std::unique_ptr<PrinterHub> hub;
     return hub;
+}
+
+QString &receiptFolderInForce()
+{
+    static QString folder;
+    return folder;
 }
 
 } // namespace
@@ -162,12 +167,24 @@ std::vector<std::unique_ptr<PrinterConnection>> defaultPrinterConnections(
     return connections;
 }
 
+void setTillReceiptFolder(const QString &folder)
+{
+    if (receiptFolderInForce() == folder)
+        return;
+    receiptFolderInForce() = folder;
+    currentHub().reset();
+}
+
+QString tillReceiptFolder()
+{
+    return receiptFolderInForce();
+}
+
 PrinterHub &printerHub()
 {
     std::unique_ptr<PrinterHub> &hub = currentHub();
     if (!hub)
-        hub = std::make_unique<PrinterHub>(
-            defaultPrinterConnections(backOfficeSettings().receiptFolder));
+        hub = std::make_unique<PrinterHub>(defaultPrinterConnections(receiptFolderInForce()));
     return *hub;
 }
 

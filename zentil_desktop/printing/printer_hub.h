@@ -70,7 +70,14 @@ QString printFailureMessage(PrintFailure failure);
 std::vector<std::unique_ptr<PrinterConnection>> defaultPrinterConnections(
     const QString &receiptFolder);
 
-// The till's hub, made on first use from the settings in force.
+// The folder where the till's file printer keeps receipts; empty: none. The
+// application gives it from its settings at start-up; a different folder
+// drops the till's hub, so the next use makes it with that folder.
+void setTillReceiptFolder(const QString &folder);
+QString tillReceiptFolder();
+
+// The till's hub, made on first use with this machine's connections and the
+// till's receipt folder.
 PrinterHub &printerHub();
-// Puts another hub in its place (tests; a changed receipt folder).
+// Puts another hub in its place (tests).
 void replacePrinterHub(std::unique_ptr<PrinterHub> hub);

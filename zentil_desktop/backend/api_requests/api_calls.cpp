@@ -207,4 +207,14 @@ QCoro::Task<ApiCallResponse> GetStocksCall::call(QString query, QString token) c
         QStringLiteral("Get Stocks"), everyRow(QStringLiteral("/items/Stocks?") + query), token);
 }
 
+QCoro::Task<ApiBytesResponse> GetPictureCall::call(QString url, QString token) const
+{
+    // Named, not temporaries: GCC 12 mishandles temporaries inside co_await.
+    ApiManager::Headers headers;
+    if (!token.isEmpty())
+        headers = bearer(token);
+    auto fetching = ApiManager::instance().getBytes(url, QStringLiteral("Get Picture"), headers);
+    co_return co_await std::move(fetching);
+}
+
 } // namespace DirectusDevGroup

@@ -67,6 +67,12 @@ struct UpdateStockByCheckoutCall {
 struct GetStocksCall {
     QCoro::Task<ApiCallResponse> call(QString query, QString token) const;
 };
+// A file of the back office (a product picture) at its whole URL, its bytes
+// as they came. Files it does not publish are readable with the cashier's
+// sign-in, which goes along when there is one.
+struct GetPictureCall {
+    QCoro::Task<ApiBytesResponse> call(QString url, QString token) const;
+};
 
 inline const AuthLoginCall authLoginCall;
 inline const GetMeCall getMeCall;
@@ -85,6 +91,7 @@ inline const UpdateOrderCall updateOrderCall;
 inline const CancelOrderCall cancelOrderCall;
 inline const UpdateStockByCheckoutCall updateStockByCheckoutCall;
 inline const GetStocksCall getStocksCall;
+inline const GetPictureCall getPictureCall;
 
 // The request bodies, exposed for tests.
 QString loginBody(const QString &idCompany, const QString &idUser, const QString &pin);

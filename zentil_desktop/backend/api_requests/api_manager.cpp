@@ -192,6 +192,15 @@ QNetworkReply *send(QNetworkAccessManager &network, QNetworkRequest request, Api
     return reply;
 }
 
+QNetworkRequest requestFor(const QUrl &url, const ApiManager::Headers &headers, int timeLimitMs)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(timeLimitMs);
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    return request;
+}
+
 constexpr std::chrono::milliseconds kNextTurn { 0 };
 
 // The reply's body, a slice per turn of the event loop: copying a large
@@ -315,38 +324,63 @@ QCoro::Task<ApiCallResponse> ApiManager::makeApiCall(QString apiUrl, QString cal
     if (withBody)
         payload = createBody(headers, params, body, bodyType);
 
-    QNetworkRequest request(url);
-    request.setTransferTimeout(timeLimitMs_);
-    for (auto it = headers.begin(); it != headers.end(); ++it)
-        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
-
-    QNetworkReply *sent = send(network(), request, callType, methodName(callType), payload);
-    QPointer<QNetworkReply> reply(sent);
+    QNetworkReply *sent = send(
+        network(), requestFor(url, headers, timeLimitMs_), callType, methodName(callType), payload);
     // Named, not temporaries: GCC 12 mishandles temporaries inside co_await.
+    auto receiving = receive(sent, callName);
+    Received received = co_await std::move(receiving);
+    ApiCallResponse response;
+    response.statusCode = received.statusCode;
+    if (response.statusCode != -1) {
+        auto decoding = decodeBody(std::move(received.body));
+        response.jsonBody = co_await std::move(decoding);
+    }
+    qCDebug(lcApi) << callName << "answered" << response.statusCode;
+    co_return response;
+}
+
+QCoro::Task<ApiBytesResponse> ApiManager::getBytes(QString url, QString callName, Headers headers)
+{
+    const QUrl target = buildUrl(url, ApiCallType::GET, {});
+    if (!target.isValid() || target.host().isEmpty()) {
+        qCDebug(lcApi) << callName << "not sent: invalid URL";
+        co_return ApiBytesResponse {};
+    }
+    Body none;
+    QNetworkReply *sent = send(network(), requestFor(target, headers, timeLimitMs_),
+        ApiCallType::GET, methodName(ApiCallType::GET), none);
+    auto receiving = receive(sent, callName);
+    Received received = co_await std::move(receiving);
+    ApiBytesResponse response;
+    response.statusCode = received.statusCode;
+    response.body = received.body.size() == 1 ? received.body.front() : received.body.join();
+    qCDebug(lcApi) << callName << "answered" << response.statusCode;
+    co_return response;
+}
+
+QCoro::Task<ApiManager::Received> ApiManager::receive(QNetworkReply *sent, QString callName)
+{
+    QPointer<QNetworkReply> reply(sent);
     auto awaitable = qCoro(sent);
     auto finished = awaitable.waitForFinished();
     co_await std::move(finished);
     if (!reply)
-        co_return ApiCallResponse {};
-    ApiCallResponse response;
-    response.statusCode = statusOf(*reply);
-    if (response.statusCode != -1) {
-        auto taking = takeBody(reply);
-        std::optional<QByteArrayList> slices = co_await std::move(taking);
-        if (!slices)
-            co_return ApiCallResponse {};
+        co_return Received {};
+    const int status = statusOf(*reply);
+    if (status == -1) {
         reply->deleteLater();
-        if (cutShort(*reply, sizeOf(*slices))) {
-            qCDebug(lcApi) << callName << "reply cut off";
-            co_return ApiCallResponse {};
-        }
-        auto decoding = decodeBody(std::move(*slices));
-        response.jsonBody = co_await std::move(decoding);
-    } else {
-        reply->deleteLater();
+        co_return Received {};
     }
-    qCDebug(lcApi) << callName << "answered" << response.statusCode;
-    co_return response;
+    auto taking = takeBody(reply);
+    std::optional<QByteArrayList> slices = co_await std::move(taking);
+    if (!slices)
+        co_return Received {};
+    reply->deleteLater();
+    if (cutShort(*reply, sizeOf(*slices))) {
+        qCDebug(lcApi) << callName << "reply cut off";
+        co_return Received {};
+    }
+    co_return Received { status, std::move(*slices) };
 }
 
 QString encodeUriComponent(const QString &value)

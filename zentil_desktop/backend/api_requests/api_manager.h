@@ -2,6 +2,8 @@
 
 #include "ff/core/json.h"
 
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QCoro/QCoroTask>
 #include <QMap>
 #include <QString>
@@ -9,6 +11,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 enum class ApiCallType { GET, POST, DELETE, PUT, PATCH };
 
@@ -25,6 +28,15 @@ struct ApiCallResponse {
     std::optional<Json> get(const QString &path, bool forList = false) const;
 };
 
+// What a GET for a file (a picture) answers: the body's bytes as they came
+// and the status, -1 when no whole reply came (then no bytes).
+struct ApiBytesResponse {
+    QByteArray body;
+    int statusCode = -1;
+
+    bool succeeded() const { return statusCode >= 200 && statusCode <= 299; }
+};
+
 // The one place HTTP requests are made. It never raises and never waits
 // forever: a transport failure or a silent server ends as status -1.
 class ApiManager final {
@@ -37,6 +49,8 @@ public:
     QCoro::Task<ApiCallResponse> makeApiCall(QString apiUrl, QString callName, ApiCallType callType,
         Headers headers, Params params, std::optional<QString> body = std::nullopt,
         std::optional<BodyType> bodyType = std::nullopt);
+    // A GET whose body is not JSON but a file, handed back undecoded.
+    QCoro::Task<ApiBytesResponse> getBytes(QString url, QString callName, Headers headers);
 
     // Bodies up to this size are decoded on the calling thread; larger ones
     // on a pool thread, the call still resuming on its own.
@@ -49,8 +63,17 @@ public:
     int timeLimitMs() const { return timeLimitMs_; }
 
 private:
+    // A reply's status and whole body, in slices as read.
+    struct Received {
+        int statusCode = -1;
+        QByteArrayList body;
+    };
+
     ApiManager();
     QNetworkAccessManager &network();
+    // Waits for the reply and takes its body; status -1 and no body when no
+    // whole reply came.
+    QCoro::Task<Received> receive(QNetworkReply *sent, QString callName);
 
     QNetworkAccessManager *network_ = nullptr;
     int timeLimitMs_ = 30000;

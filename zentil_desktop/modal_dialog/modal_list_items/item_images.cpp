@@ -1,13 +1,11 @@
 #include "modal_dialog/modal_list_items/item_images.h"
 
 #include "auth/custom_auth/auth_util.h"
-#include "backend/api_requests/backoffice_settings.h"
+#include "backend/api_requests/api_calls.h"
 #include "ff/widgets/ff_theme.h"
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -44,10 +42,8 @@ ItemImages &ItemImages::shared()
 
 ItemImages::ItemImages(QObject *parent)
     : QObject(parent)
-    , network_(new QNetworkAccessManager(this))
     , loaded_(kCacheKiB)
 {
-    network_->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
 QPixmap ItemImages::errorImage()
@@ -90,25 +86,20 @@ void ItemImages::startNext()
 {
     while (inFlight_.size() < kMaxInFlight && !wanted_.isEmpty()) {
         const QString url = wanted_.takeLast();
-        QNetworkRequest request { QUrl(url) };
-        request.setTransferTimeout(backOfficeSettings().requestTimeLimitMs);
-        // Files the back office does not publish are readable with the cashier's sign-in.
+        inFlight_.insert(url);
         const QString token = currentAuthenticationToken().value_or(QString());
-        if (!token.isEmpty())
-            request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-        QNetworkReply *reply = network_->get(request);
-        inFlight_.insert(url, reply);
-        connect(reply, &QNetworkReply::finished, this, [this, reply, url] { finish(reply, url); });
+        // A reply that comes after this object is gone is dropped.
+        QCoro::connect(DirectusDevGroup::getPictureCall.call(url, token), this,
+            [this, url](const ApiBytesResponse &reply) { finish(url, reply); });
     }
 }
 
-void ItemImages::finish(QNetworkReply *reply, const QString &url)
+void ItemImages::finish(const QString &url, const ApiBytesResponse &reply)
 {
-    reply->deleteLater();
     inFlight_.remove(url);
     QImage image;
-    if (reply->error() == QNetworkReply::NoError)
-        image.loadFromData(reply->readAll());
+    if (reply.succeeded())
+        image.loadFromData(reply.body);
     if (image.isNull()) {
         failed_.insert(url);
     } else {

@@ -1,15 +1,13 @@
 #pragma once
 
 #include <QCache>
-#include <QHash>
 #include <QObject>
 #include <QPixmap>
 #include <QSet>
 #include <QStringList>
 
-class QNetworkAccessManager;
+struct ApiBytesResponse;
 class QPainter;
-class QNetworkReply;
 
 // Product pictures for the item picker, fetched on demand and kept for the
 // life of the process, so reopening the picker or scrolling back draws at
@@ -40,12 +38,11 @@ private:
     explicit ItemImages(QObject *parent);
     void want(const QString &url);
     void startNext();
-    void finish(QNetworkReply *reply, const QString &url);
+    void finish(const QString &url, const ApiBytesResponse &reply);
 
-    QNetworkAccessManager *network_;
     QCache<QString, QPixmap> loaded_;
     QSet<QString> failed_;
-    QHash<QString, QNetworkReply *> inFlight_;
+    QSet<QString> inFlight_;
     QStringList wanted_; // newest last
 };
 
