@@ -1,7 +1,7 @@
 #include "backend/api_requests/api_calls.h"
 #include "backend/api_requests/backoffice_settings.h"
+#include "support/event_loop.h"
 #include "support/loopback_http_server.h"
-#include "support/test_support.h"
 
 #include <QTcpServer>
 

@@ -2,8 +2,8 @@
 // catalogue) give what an inline decode gives, and the call resumes on the
 // thread that made it.
 #include "backend/api_requests/api_manager.h"
+#include "support/event_loop.h"
 #include "support/loopback_http_server.h"
-#include "support/test_support.h"
 
 #include <QThread>
 

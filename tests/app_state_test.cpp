@@ -3,6 +3,8 @@
 #include "store/csv_row.h"
 #include "support/store_fixture.h"
 
+#include <QThreadPool>
+
 using namespace test_support;
 
 namespace {
@@ -311,7 +313,8 @@ TEST_F(AppStateTest, ANewCatalogueWinsOverTheOneStillDecoding)
     auto state = restart();
     state->setItemLists({ ItemsStruct({ .sku = "new" }) });
     run(state->secureStorage->flush());
-    spinUntil([] { return false; }, 50); // give the background decode time to finish
+    // No decode still running on the pool may land after the new catalogue.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
     ASSERT_EQ(state->itemLists().size(), 1);
     EXPECT_EQ(state->itemLists()[0].sku(), "new");
 }

@@ -13,11 +13,13 @@
 #include "support/app_fixture.h"
 #include "support/fault_proxy.h"
 #include "support/signed_in_suite.h"
+#include "support/store_fixture.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QStackedWidget>
 
 using namespace test_support;
@@ -40,6 +42,13 @@ QStringList storedNames()
         names << customer.name();
     return names;
 }
+
+// The client's log of the calls it answered, read while it lives.
+class ApiLog : public LogCapture {
+public:
+    ApiLog() { QLoggingCategory::setFilterRules(QStringLiteral("zentil.api.debug=true")); }
+    ~ApiLog() { QLoggingCategory::setFilterRules(QString()); }
+};
 
 class Customers : public AppFixture {
 protected:
@@ -153,12 +162,15 @@ TEST_F(Customers, OpeningListsEveryCustomerByCodeUnitsAndSearchRunsOnEnter)
         << "capitals first";
     EXPECT_FALSE(emptyStateShown());
 
-    // Typing alone searches nothing.
+    // Typing alone searches nothing: Enter's search is the only one sent.
+    FaultProxy proxy(QUrl(infoText(info, "base_url")));
+    backOfficeSettings().baseUrl = proxy.baseUrl();
     test_support::typeText(field("customerSearchField"), QStringLiteral("Siti"));
-    spinUntil([] { return false; }, 300);
+    drainEvents();
     EXPECT_EQ(storedNames().size(), all.size());
     test_support::pressKey(field("customerSearchField"), Qt::Key_Return);
     ASSERT_TRUE(spinUntil([] { return storedNames() == QStringList { "Siti Aminah" }; }));
+    EXPECT_EQ(proxy.count("GET", "/items/Customers"), 1) << "typing sent a search too";
     EXPECT_TRUE(spinUntil([&] { return shownNames() == QStringList { "Siti Aminah" }; }));
     EXPECT_EQ(named<QLabel>("customerPhone0")->text(), "081234567802");
     EXPECT_EQ(named<QLabel>("customerEmail0")->text(), "siti@example.com");
@@ -199,10 +211,14 @@ TEST_F(Customers, AFailedSearchKeepsTheListShown)
     const QStringList before = storedNames();
     FaultProxy proxy(QUrl(infoText(info, "base_url")));
     backOfficeSettings().baseUrl = proxy.baseUrl();
+    const ApiLog api;
     proxy.failNext("GET", "/items/Customers", Fault::Answer500);
     search(QStringLiteral("Siti"));
     ASSERT_TRUE(spinUntil([&] { return proxy.count("GET", "/items/Customers") == 1; }));
-    spinUntil([] { return false; }, 300);
+    // The refusal has reached the page: the client has handed it over.
+    ASSERT_TRUE(spinUntil(
+        [&] { return api.count(QStringLiteral("\"Get Customers\" answered 500")) == 1; }));
+    drainEvents();
     EXPECT_EQ(storedNames(), before);
     EXPECT_EQ(shownNames().size(), before.size());
     EXPECT_TRUE(shownMessage().isEmpty()) << "a failed load says nothing";

@@ -1,5 +1,5 @@
 #include "store/encrypted_store.h"
-#include "support/test_support.h"
+#include "support/event_loop.h"
 
 #include <QDir>
 #include <QDirIterator>

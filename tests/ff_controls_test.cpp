@@ -617,14 +617,16 @@ TEST(FFDebouncer, RunsOnceAfterTheLastCallAndFlushesInTheOrderDue)
     ran.clear();
     debouncer.debounce("second", 5000, [&] { ran << "second"; });
     debouncer.debounce("first", 4000, [&] { ran << "first"; });
-    debouncer.debounce("untouched", 4000, [&] { ran << "untouched"; });
+    debouncer.debounce("untouched", 20, [&] { ran << "untouched"; });
     debouncer.flush({ "second", "first", "never-typed" });
     EXPECT_EQ(ran, QStringList({ "first", "second" }));
     EXPECT_FALSE(debouncer.isWaiting("second"));
     EXPECT_TRUE(debouncer.isWaiting("untouched"));
     debouncer.cancel({ "untouched" });
-    spinUntil([] { return false; }, 50);
-    EXPECT_EQ(ran, QStringList({ "first", "second" })) << "a cancelled action never runs";
+    // Past the time the cancelled action was due: a later one has run.
+    debouncer.debounce("later", 60, [&] { ran << "later"; });
+    ASSERT_TRUE(spinUntil([&] { return !debouncer.isWaiting("later"); }, 2000));
+    EXPECT_EQ(ran, QStringList({ "first", "second", "later" })) << "a cancelled action never runs";
 }
 
 TEST(FFTabButton, TabReachesItAndEnterChoosesIt)

@@ -90,7 +90,7 @@ TEST_P(DialogClosedBy, ResumesTheAwaitingCodeExactlyOnce)
     GetParam().close(w);
     ASSERT_TRUE(spinUntil([&] { return seen.resumed > 0; }, 2000))
         << "the awaiting code never resumed";
-    spinUntil([] { return false; }, 50);
+    drainEvents(); // a second resume would be queued behind the first
     EXPECT_EQ(seen.resumed, 1);
     EXPECT_EQ(seen.result, -1);
     if (w.window) {
@@ -123,7 +123,7 @@ TEST(FFDialog, ANonDismissibleDialogKeepsEscAndOutsideClicksFromTheScreenBehind)
     awaitDialog(w.window.get(), seen, false);
     pressKeyOnFocus(Qt::Key_Escape);
     click(openDialog(w.window.get()), QPoint(5, 5));
-    spinUntil([] { return false; }, 50);
+    drainEvents(); // whatever Esc and the click set going has run
     EXPECT_EQ(seen.resumed, 0);
     EXPECT_NE(openDialog(w.window.get()), nullptr);
     click(w.child("done"));
@@ -140,7 +140,7 @@ TEST(FFDialog, ADialogHeldOpenIgnoresEscAndOutsideClicksButNotItsOwnClose)
     content->setHeldOpen(true);
     pressKeyOnFocus(Qt::Key_Escape);
     click(openDialog(w.window.get()), QPoint(5, 5));
-    spinUntil([] { return false; }, 50);
+    drainEvents(); // whatever Esc and the click set going has run
     EXPECT_EQ(seen.resumed, 0);
     click(w.child("done"));
     EXPECT_TRUE(spinUntil([&] { return seen.resumed == 1; }, 2000));
@@ -171,7 +171,7 @@ TEST(FFDialog, TabCyclesInsideTheDialogAndTheFocusComesBackAfterwards)
 
     // A click on the screen behind cannot take the keyboard either.
     w.behind->setFocus();
-    spinUntil([] { return false; }, 20);
+    drainEvents(); // the focus events it posted have been handled
     EXPECT_NE(QApplication::focusWidget(), w.behind);
 
     pressKeyOnFocus(Qt::Key_Escape);

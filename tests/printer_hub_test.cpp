@@ -9,9 +9,9 @@
 #include "printing/connection/file_printer_connection.h"
 #include "printing/connection/usb_device_connection.h"
 #include "printing/printer_hub.h"
+#include "support/event_loop.h"
 #include "support/printer_fixtures.h"
 #include "support/private_cupsd.h"
-#include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>

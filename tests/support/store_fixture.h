@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/encrypted_store.h"
-#include "support/test_support.h"
+#include "support/event_loop.h"
 
 #include <QStringList>
 

@@ -1,28 +1,14 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QPoint>
-#include <QTemporaryDir>
+// What widget, screen and application tests share on top of the event loop:
+// mouse and keyboard input as the application receives it.
+#include "support/event_loop.h"
 
-#include <functional>
+#include <QPoint>
 
 class QWidget;
 
 namespace test_support {
-
-// Runs a coroutine to its end on a nested event loop and returns its value.
-template <typename T> T run(QCoro::Task<T> &&task)
-{
-    return QCoro::waitFor(std::move(task));
-}
-
-inline void run(QCoro::Task<> &&task)
-{
-    QCoro::waitFor(std::move(task));
-}
-
-// Spins the event loop until `done` holds or `timeoutMs` passes.
-bool spinUntil(const std::function<bool()> &done, int timeoutMs = 5000);
 
 // Input as the application receives it: `action` runs from inside a running
 // event loop, which then handles what the input posted (deferred deletes,

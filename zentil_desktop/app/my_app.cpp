@@ -7,6 +7,7 @@
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_manager.h"
 #include "backend/api_requests/backoffice_settings.h"
+#include "ff/core/ff_waits.h"
 #include "ff/widgets/ff_fonts.h"
 #include "ff/widgets/ff_screen_dump.h"
 #include "printing/printer_hub.h"
@@ -60,7 +61,8 @@ MyApp::MyApp(AppStateNotifier &notifier, QWidget *parent)
     // The source replays its latest value, so the first one arrives at once.
     zentilDesktopAuthUserStream().listen(
         this, [this](const ZentilDesktopAuthUser &user) { notifier_.update(user); });
-    QTimer::singleShot(kSplashMs, this, [this] { notifier_.stopShowingSplashImage(); });
+    QTimer::singleShot(
+        FFWaits::current().splash, this, [this] { notifier_.stopShowingSplashImage(); });
 }
 
 MyApp::~MyApp() = default;

@@ -21,7 +21,6 @@ public:
     FFRouter &router() const { return *router_; }
     ThemeMode themeMode() const { return themeMode_; }
 
-    static constexpr int kSplashMs = 1000;
     static constexpr QSize kPreferredWindowSize { 1280, 800 };
 
 private:

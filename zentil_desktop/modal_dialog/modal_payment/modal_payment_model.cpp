@@ -4,6 +4,7 @@
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
 #include "ff/core/ff_util.h"
+#include "ff/core/ff_waits.h"
 #include "ff/widgets/ff_debounce.h"
 #include "ff/widgets/ff_dialog.h"
 #include "ff/widgets/ff_tab_controller.h"
@@ -19,6 +20,12 @@ const QStringList &debounceTags()
     static const QStringList tags { ModalPaymentModel::kCashTag, ModalPaymentModel::kOrderNoteTag,
         ModalPaymentModel::kOrderNote2Tag, ModalPaymentModel::kPaymentNoteTag };
     return tags;
+}
+
+// A typed value counts once the cashier has paused this long after the last key.
+int typingPauseMs()
+{
+    return int(FFWaits::current().typingPause.count());
 }
 
 } // namespace
@@ -104,7 +111,7 @@ void ModalPaymentModel::chooseQuickAmount(std::optional<qint64> amount)
 void ModalPaymentModel::cashTyped(const QString &text)
 {
     // The rebuild is looked up when the timer fires: the dialog may be gone.
-    FFDebouncer::instance().debounce(kCashTag, kDebounceMs, [this, text] {
+    FFDebouncer::instance().debounce(kCashTag, typingPauseMs(), [this, text] {
         if (const auto amount = parseCashAmount(text)) {
             setCashAmount(*amount);
             rebuild();
@@ -114,7 +121,7 @@ void ModalPaymentModel::cashTyped(const QString &text)
 
 void ModalPaymentModel::orderNoteTyped(const QString &tag, const QString &text)
 {
-    FFDebouncer::instance().debounce(tag, kDebounceMs, [this, text] {
+    FFDebouncer::instance().debounce(tag, typingPauseMs(), [this, text] {
         FFAppState::instance().setOrderNote(text);
         rebuild();
     });
@@ -122,7 +129,7 @@ void ModalPaymentModel::orderNoteTyped(const QString &tag, const QString &text)
 
 void ModalPaymentModel::paymentNoteTyped(const QString &text)
 {
-    FFDebouncer::instance().debounce(kPaymentNoteTag, kDebounceMs, [this, text] {
+    FFDebouncer::instance().debounce(kPaymentNoteTag, typingPauseMs(), [this, text] {
         FFAppState::instance().setPaymentNote(text);
         rebuild();
     });

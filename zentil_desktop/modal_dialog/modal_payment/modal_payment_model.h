@@ -44,7 +44,6 @@ public:
         = QStringLiteral("_model.textOrderNote2TextController");
     static inline const QString kPaymentNoteTag
         = QStringLiteral("_model.textPaymentNoteTextController");
-    static constexpr int kDebounceMs = 2000;
 
     // "Tunai" (0) or "Non Tunai" (1).
     std::unique_ptr<FFTabController> tabBarController;

@@ -1,10 +1,14 @@
+#include "ff/core/ff_waits.h"
 #include "ff/widgets/ff_fonts.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// Every test runs with a Qt application object so coroutines and queued
-// signals have an event loop to run on, and widgets a platform to draw on.
+using namespace std::chrono_literals;
+
+// Widget, screen and application tests run with a Qt application object, so
+// coroutines and queued signals have an event loop to run on, and widgets a
+// platform to draw on.
 int main(int argc, char **argv)
 {
     // Off screen unless told otherwise: the test listing runs without ctest's
@@ -13,6 +17,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerAppFonts();
+    // The splash and the typing pause, short: long enough for the tests that
+    // check them to see them, short enough that no test sits through them.
+    FFWaits::current() = { .splash = 200ms, .typingPause = 200ms };
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,7 @@
+#include "ff/core/ff_waits.h"
+
+FFWaits &FFWaits::current()
+{
+    static FFWaits waits;
+    return waits;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <chrono>
+
+// How long the waits a cashier sees last: the start-up splash, and the pause
+// after the last key before a typed value counts. The application runs with
+// these values; tests shorten them so they check the behaviour without
+// sitting through it.
+struct FFWaits {
+    std::chrono::milliseconds splash { 1000 };
+    std::chrono::milliseconds typingPause { 2000 };
+
+    // The waits in force, read each time a wait starts.
+    static FFWaits &current();
+};
