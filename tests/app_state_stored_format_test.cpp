@@ -124,4 +124,24 @@ TEST_F(StoredFormatTest, EveryFieldIsStoredInTheSameTextAsBefore)
         EXPECT_EQ(run(state.secureStorage->read(key)), text) << key.toStdString();
 }
 
+TEST_F(StoredFormatTest, AStoreFromBeforeLoadsWithEveryFieldEqual)
+{
+    {
+        auto store = openStore();
+        for (const auto &[key, text] : kStoredTexts)
+            store->write(key, text);
+        run(store->flush());
+    }
+    FFAppState restored;
+    run(restored.initializePersistedState(openStore()));
+    FFAppState expected; // without a store: it only holds the values
+    fillEveryStoredField(expected);
+    recalculateTotals(expected);
+#define EXPECT_FIELD_EQUAL(Kind, Type, name, Name, key)                                            \
+    EXPECT_EQ(restored.name(), expected.name()) << #name;
+    ZD_APP_STATE_FIELDS(EXPECT_FIELD_EQUAL)
+#undef EXPECT_FIELD_EQUAL
+    EXPECT_EQ(restored.findItemBySku("AIR-001")->id(), "i2");
+}
+
 } // namespace
