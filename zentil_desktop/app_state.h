@@ -65,6 +65,7 @@ public:
 
     std::shared_ptr<EncryptedStore> secureStorage;
 
+    // Each field's getter, set, delete and addTo, as its kind gives them.
     ZD_APP_STATE_FIELDS(ZD_STATE_ACCESSORS)
 
     // Persisted with the customer, order type and discount, so that a till
