@@ -192,12 +192,14 @@ TEST_F(AppStateTest, ALeftoverSaleWithoutItsLinesIsDroppedWhole)
 {
     // What a version that kept the lines in memory only leaves behind.
     seed({ { "ff_cartDiscountAmount", "5000" }, { "ff_cartDiscountType", "fixed" },
-        { "ff_cartServiceCharge", "4760" }, { "ff_company", R"({"service_charge":"5"})" } });
+        { "ff_cartServiceCharge", "4760" }, { "ff_company", R"({"service_charge":"5"})" },
+        { "ff_selectedDiscount", "3" } });
     for (int run = 0; run < 2; ++run) {
         auto state = restart();
         EXPECT_TRUE(state->CartItemsState().isEmpty()) << run;
         EXPECT_EQ(state->cartDiscountAmount(), 0) << run;
         EXPECT_EQ(state->cartDiscountType(), "") << run;
+        EXPECT_EQ(state->selectedDiscount(), "") << run;
         EXPECT_EQ(totalsOf(*state), (SaleTotals {})) << run;
         EXPECT_EQ(state->company().serviceCharge(), 5) << run;
         settle(*state);
@@ -227,16 +229,27 @@ TEST_F(AppStateTest, UnreadableValuesKeepTheirDefaults)
     EXPECT_EQ(log.count("Can't decode persisted json. Error: "), 1);
 }
 
-TEST_F(AppStateTest, DeleteRemovesTheKeyButNotTheValueInMemory)
+TEST_F(AppStateTest, DeleteForgetsTheValueAndTheKeyTogether)
 {
     {
         auto state = restart();
         state->setOutletActive("o1");
+        state->addToCustomerLists(CustomersStruct({ .name = "Walk-in" }));
+        state->setCartDiscountAmount(5000);
         state->deleteOutletActive();
-        EXPECT_EQ(state->outletActive(), "o1");
+        state->deleteCustomerLists();
+        state->deleteCartDiscountAmount();
+        EXPECT_EQ(state->outletActive(), "");
+        EXPECT_TRUE(state->customerLists().isEmpty());
+        EXPECT_EQ(state->cartDiscountAmount(), 0);
         settle(*state);
+        for (const char *key : { "ff_outletActive", "ff_customerLists", "ff_cartDiscountAmount" })
+            EXPECT_FALSE(run(state->secureStorage->read(key)).has_value()) << key;
     }
-    EXPECT_EQ(restart()->outletActive(), "");
+    auto state = restart();
+    EXPECT_EQ(state->outletActive(), "");
+    EXPECT_TRUE(state->customerLists().isEmpty());
+    EXPECT_EQ(state->cartDiscountAmount(), 0);
 }
 
 TEST_F(AppStateTest, WritesLandInCallOrder)
@@ -246,7 +259,6 @@ TEST_F(AppStateTest, WritesLandInCallOrder)
         for (int i = 0; i < 50; ++i)
             state->setCartDiscountType(QString::number(i));
         state->deleteCartDiscountType();
-        state->setCartDiscountType("");
         state->setPrinterSetName("first");
         state->setPrinterSetName("second");
         settle(*state);
@@ -319,7 +331,7 @@ TEST_F(AppStateTest, ANewCatalogueWinsOverTheOneStillDecoding)
     EXPECT_EQ(state->itemLists()[0].sku(), "new");
 }
 
-TEST_F(AppStateTest, DeletingTheCatalogueKeyKeepsTheRestoredOneInMemory)
+TEST_F(AppStateTest, DeletingTheCatalogueForgetsTheOneStillDecodingToo)
 {
     {
         auto state = restart();
@@ -330,8 +342,9 @@ TEST_F(AppStateTest, DeletingTheCatalogueKeyKeepsTheRestoredOneInMemory)
         auto state = restart();
         state->deleteItemLists();
         settle(*state);
-        ASSERT_EQ(state->itemLists().size(), 1);
-        EXPECT_EQ(state->itemLists()[0].sku(), "A");
+        spinUntil([] { return false; }, 400); // past the delayed start of the decode
+        EXPECT_TRUE(state->itemLists().isEmpty());
+        EXPECT_EQ(state->findItemBySku("A"), nullptr);
     }
     EXPECT_TRUE(restart()->itemLists().isEmpty());
 }

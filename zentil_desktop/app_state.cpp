@@ -40,9 +40,17 @@ private:
 
 namespace {
 
-const char *const kItemListsKey = "ff_itemLists";
-const char *const kCartKey = "ff_CartItemsState";
-const char *const kPendingCheckoutKey = "zentil_pendingCheckout";
+// The stored key of every field that has one, by the field's name.
+#define ZD_STATE_KEY(Kind, Type, name, Name, key) ZD_STATE_KEY_##Kind(name, key)
+#define ZD_STATE_KEY_Memory(name, key)
+#define ZD_STATE_KEY_Plain(name, key) constexpr const char *name = key;
+#define ZD_STATE_KEY_List ZD_STATE_KEY_Plain
+#define ZD_STATE_KEY_Sale ZD_STATE_KEY_Plain
+#define ZD_STATE_KEY_Catalogue ZD_STATE_KEY_Plain
+namespace keys {
+ZD_APP_STATE_FIELDS(ZD_STATE_KEY)
+}
+
 constexpr int kItemListsRestoreDelayMs = 200;
 
 // Runs one restore step; a failing step leaves its field at the default.
@@ -60,10 +68,11 @@ template <typename T> void assignIfPresent(T &field, std::optional<T> value)
         field = std::move(*value);
 }
 
-template <typename T> void assignIfNotEmpty(T &field, std::optional<T> value)
+// The encoding runs later, behind the queue and off this thread; lists are
+// implicitly shared, so the copy it keeps costs nothing.
+template <typename T> std::function<QString()> encodedLater(T value)
 {
-    if (value && !value->isEmpty())
-        field = std::move(*value);
+    return [value = std::move(value)] { return persisted::Codec<T>::encode(value); };
 }
 
 } // namespace
@@ -84,6 +93,48 @@ void FFAppState::update(const std::function<void()> &change)
     Q_EMIT changed();
 }
 
+// --- the fields of the table --------------------------------------------------
+
+#define ZD_STATE_DEFINE(Kind, Type, name, Name, key) ZD_STATE_DEFINE_##Kind(Type, name, Name)
+#define ZD_STATE_DEFINE_Memory(Type, name, Name)
+#define ZD_STATE_DEFINE_Plain(Type, name, Name)                                                    \
+    void FFAppState::set##Name(Type value)                                                         \
+    {                                                                                              \
+        name##_ = std::move(value);                                                                \
+        persist(keys::name, encodedLater(name##_));                                                \
+    }                                                                                              \
+    void FFAppState::delete##Name()                                                                \
+    {                                                                                              \
+        name##_ = Type {};                                                                         \
+        forget(keys::name);                                                                        \
+    }
+#define ZD_STATE_DEFINE_List(Type, name, Name)                                                     \
+    ZD_STATE_DEFINE_Plain(Type, name, Name) void FFAppState::addTo##Name(Type::value_type value)   \
+    {                                                                                              \
+        name##_.append(std::move(value));                                                          \
+        persist(keys::name, encodedLater(name##_));                                                \
+    }
+#define ZD_STATE_DEFINE_Sale ZD_STATE_DEFINE_Memory
+#define ZD_STATE_DEFINE_Catalogue ZD_STATE_DEFINE_Memory
+ZD_APP_STATE_FIELDS(ZD_STATE_DEFINE)
+
+// Every stored key but the catalogue's, which is read on its own.
+#define ZD_STATE_FIRST_TRIP(Kind, Type, name, Name, key) ZD_STATE_FIRST_TRIP_##Kind(name)
+#define ZD_STATE_FIRST_TRIP_Memory(name)
+#define ZD_STATE_FIRST_TRIP_Plain(name) QString::fromLatin1(keys::name),
+#define ZD_STATE_FIRST_TRIP_List ZD_STATE_FIRST_TRIP_Plain
+#define ZD_STATE_FIRST_TRIP_Sale ZD_STATE_FIRST_TRIP_Plain
+#define ZD_STATE_FIRST_TRIP_Catalogue ZD_STATE_FIRST_TRIP_Memory
+
+// The Plain and List fields; the sale and the catalogue restore on their own.
+#define ZD_STATE_RESTORE(Kind, Type, name, Name, key) ZD_STATE_RESTORE_##Kind(Type, name)
+#define ZD_STATE_RESTORE_Memory(Type, name)
+#define ZD_STATE_RESTORE_Plain(Type, name)                                                         \
+    guarded([&] { assignIfPresent(name##_, persisted::Codec<Type>::decode(text(keys::name))); });
+#define ZD_STATE_RESTORE_List ZD_STATE_RESTORE_Plain
+#define ZD_STATE_RESTORE_Sale ZD_STATE_RESTORE_Memory
+#define ZD_STATE_RESTORE_Catalogue ZD_STATE_RESTORE_Memory
+
 QCoro::Task<> FFAppState::initializePersistedState()
 {
     auto store = co_await secure_storage::userStore();
@@ -95,73 +146,12 @@ QCoro::Task<> FFAppState::initializePersistedState(std::shared_ptr<EncryptedStor
     secureStorage = std::move(store);
     if (!secureStorage)
         co_return;
-    const QStringList keys = {
-        QStringLiteral("ff_authUserId"),
-        QStringLiteral("ff_authUserName"),
-        QStringLiteral("ff_outletActive"),
-        QStringLiteral("ff_outletActiveName"),
-        QStringLiteral("ff_authOutlet"),
-        QStringLiteral("ff_customerLists"),
-        QStringLiteral("ff_orderType1Label"),
-        QStringLiteral("ff_orderTypeLists"),
-        QStringLiteral("ff_cartServiceCharge"),
-        QStringLiteral("ff_cartOrderType"),
-        QStringLiteral("ff_cartOrderTypeLabel"),
-        QStringLiteral("ff_cartDiscountAmount"),
-        QStringLiteral("ff_cartDiscountType"),
-        QStringLiteral("ff_company"),
-        QStringLiteral("ff_printerLists"),
-        QStringLiteral("ff_printerSetName"),
-        QStringLiteral("ff_authUser"),
-        QStringLiteral("ff_outletLists"),
-        QString::fromLatin1(kCartKey),
-        QStringLiteral("ff_selectedCustomer"),
-        QStringLiteral("ff_selectedDiscount"),
-        QString::fromLatin1(kPendingCheckoutKey),
-    };
     // The small fields are read in one trip; the catalogue, by far the largest
     // value, is read and decoded after them, while the splash shows.
-    auto values = co_await secureStorage->readMany(keys);
+    const QStringList firstTrip = { ZD_APP_STATE_FIELDS(ZD_STATE_FIRST_TRIP) };
+    auto values = co_await secureStorage->readMany(firstTrip);
     auto text = [&](const char *key) { return values[QString::fromLatin1(key)]; };
-
-    guarded([&] { assignIfPresent(authUserId_, text("ff_authUserId")); });
-    guarded([&] { assignIfPresent(authUserName_, text("ff_authUserName")); });
-    guarded([&] { assignIfPresent(outletActive_, text("ff_outletActive")); });
-    guarded([&] { assignIfPresent(outletActiveName_, text("ff_outletActiveName")); });
-    guarded(
-        [&] { assignIfNotEmpty(authOutlet_, persisted::decodeStringList(text("ff_authOutlet"))); });
-    guarded([&] {
-        assignIfNotEmpty(
-            customerLists_, persisted::decodeRecordList<CustomersStruct>(text("ff_customerLists")));
-    });
-    guarded([&] { assignIfPresent(orderType1Label_, text("ff_orderType1Label")); });
-    guarded([&] {
-        assignIfNotEmpty(orderTypeLists_,
-            persisted::decodeRecordList<OrderTypeStruct>(text("ff_orderTypeLists")));
-    });
-    guarded([&] {
-        assignIfPresent(cartServiceCharge_, persisted::decodeInt(text("ff_cartServiceCharge")));
-    });
-    guarded(
-        [&] { assignIfPresent(cartOrderType_, persisted::decodeInt(text("ff_cartOrderType"))); });
-    guarded([&] { assignIfPresent(cartOrderTypeLabel_, text("ff_cartOrderTypeLabel")); });
-    guarded([&] {
-        assignIfPresent(cartDiscountAmount_, persisted::decodeInt(text("ff_cartDiscountAmount")));
-    });
-    guarded([&] { assignIfPresent(cartDiscountType_, text("ff_cartDiscountType")); });
-    guarded([&] {
-        assignIfPresent(company_, persisted::decodeRecord<CompanyStruct>(text("ff_company")));
-    });
-    guarded([&] {
-        assignIfNotEmpty(
-            printerLists_, persisted::decodeRecordList<PrintersStruct>(text("ff_printerLists")));
-    });
-    guarded([&] { assignIfPresent(printerSetName_, text("ff_printerSetName")); });
-    guarded([&] {
-        assignIfPresent(authUser_, persisted::decodeRecord<UserStruct>(text("ff_authUser")));
-    });
-    guarded(
-        [&] { assignIfNotEmpty(outletLists_, persisted::decodeJsonList(text("ff_outletLists"))); });
+    ZD_APP_STATE_FIELDS(ZD_STATE_RESTORE)
     restoreSale(text);
     scheduleItemListsRestore();
 }
@@ -169,7 +159,7 @@ QCoro::Task<> FFAppState::initializePersistedState(std::shared_ptr<EncryptedStor
 // After the fields the totals depend on (discount, company) are restored.
 void FFAppState::restoreSale(const std::function<std::optional<QString>(const char *)> &text)
 {
-    const std::optional<QString> storedCart = text(kCartKey);
+    const std::optional<QString> storedCart = text(keys::CartItemsState);
     if (!storedCart) {
         // Left by a version that kept the lines in memory only: they are
         // gone, so the rest of that sale goes too instead of applying its
@@ -180,18 +170,17 @@ void FFAppState::restoreSale(const std::function<std::optional<QString>(const ch
         setCartDiscountAmount(0);
         setCartDiscountType(QString());
         setSelectedDiscount(QString());
-        forget(kPendingCheckoutKey);
+        forget(keys::pendingCheckout);
     } else {
         guarded([&] {
-            if (const auto stored = text(kPendingCheckoutKey))
+            if (const auto stored = text(keys::pendingCheckout))
                 pendingCheckout_ = PendingCheckout::deserialize(*stored);
         });
     }
     guarded([&] {
-        assignIfNotEmpty(CartItemsState_, persisted::decodeRecordList<CartItemsStruct>(storedCart));
+        assignIfPresent(
+            CartItemsState_, persisted::Codec<QList<CartItemsStruct>>::decode(storedCart));
     });
-    guarded([&] { assignIfPresent(selectedCustomer_, text("ff_selectedCustomer")); });
-    guarded([&] { assignIfPresent(selectedDiscount_, text("ff_selectedDiscount")); });
     // Worked out again rather than stored: they then always match the lines.
     const CartTotals totals
         = cartTotals(CartItemsState_, cartDiscountAmount_, cartDiscountType_, company_);
@@ -202,6 +191,8 @@ void FFAppState::restoreSale(const std::function<std::optional<QString>(const ch
     cartTax_ = totals.tax;
     cartTotal_ = totals.total;
 }
+
+// --- the catalogue -----------------------------------------------------------
 
 void FFAppState::scheduleItemListsRestore()
 {
@@ -216,13 +207,13 @@ void FFAppState::startItemListsRestore() const
     if (!pendingItemLists_ || pendingItemLists_->started)
         return;
     pendingItemLists_->started = true;
-    secureStorage->readOnWorker(QString::fromLatin1(kItemListsKey),
+    secureStorage->readOnWorker(QString::fromLatin1(keys::itemLists),
         [pending = pendingItemLists_](std::optional<QString> stored) {
             // Decoding runs on a pool thread so the store's queue keeps moving.
             QThreadPool::globalInstance()->start([pending, stored = std::move(stored)]() mutable {
                 std::optional<QList<ItemsStruct>> list;
                 try {
-                    list = persisted::decodeRecordList<ItemsStruct>(stored);
+                    list = persisted::Codec<QList<ItemsStruct>>::decode(stored);
                 } catch (...) {
                 }
                 stored.reset(); // the large text is freed before any reader resumes
@@ -237,14 +228,49 @@ void FFAppState::adoptDecodedItemLists() const
         return;
     startItemListsRestore();
     auto pending = std::move(pendingItemLists_);
-    auto list = pending->take();
-    if (list && !list->isEmpty()) {
+    if (auto list = pending->take()) {
         itemLists_ = std::move(*list);
         skuIndexValid_ = false;
     }
 }
 
-// --- cart -----------------------------------------------------------------
+const QList<ItemsStruct> &FFAppState::itemLists() const
+{
+    adoptDecodedItemLists();
+    return itemLists_;
+}
+
+void FFAppState::setItemLists(QList<ItemsStruct> value)
+{
+    pendingItemLists_.reset(); // a newer catalogue wins over the one still decoding
+    itemLists_ = std::move(value);
+    skuIndexValid_ = false;
+    persist(keys::itemLists, encodedLater(itemLists_));
+}
+
+void FFAppState::deleteItemLists()
+{
+    pendingItemLists_.reset(); // nor does the one still decoding come back
+    itemLists_.clear();
+    skuIndexValid_ = false;
+    forget(keys::itemLists);
+}
+
+const ItemsStruct *FFAppState::findItemBySku(const QString &sku) const
+{
+    const QList<ItemsStruct> &items = itemLists();
+    if (!skuIndexValid_) {
+        skuIndex_.clear();
+        skuIndex_.reserve(items.size());
+        for (qsizetype i = items.size() - 1; i >= 0; --i)
+            skuIndex_.insert(items[i].sku(), i); // filled backwards: the first item with a SKU wins
+        skuIndexValid_ = true;
+    }
+    const auto it = skuIndex_.constFind(sku);
+    return it == skuIndex_.constEnd() ? nullptr : &items[*it];
+}
+
+// --- the sale -----------------------------------------------------------------
 
 void FFAppState::setCartItemsState(QList<CartItemsStruct> value)
 {
@@ -283,7 +309,28 @@ void FFAppState::updateCartItemsStateAtIndex(
     persistCart();
 }
 
-// --- write-through ----------------------------------------------------------
+void FFAppState::persistCart()
+{
+    persist(keys::CartItemsState, encodedLater(CartItemsState_));
+}
+
+void FFAppState::setPendingCheckout(PendingCheckout value)
+{
+    if (pendingCheckout_ == value)
+        return;
+    pendingCheckout_ = std::move(value);
+    persist(keys::pendingCheckout, [pending = *pendingCheckout_] { return pending.serialize(); });
+}
+
+void FFAppState::dropPendingCheckout()
+{
+    if (!pendingCheckout_)
+        return;
+    pendingCheckout_.reset();
+    forget(keys::pendingCheckout);
+}
+
+// --- write-through --------------------------------------------------------------
 
 void FFAppState::persist(const char *key, std::function<QString()> encode)
 {
@@ -295,252 +342,4 @@ void FFAppState::forget(const char *key)
 {
     if (secureStorage)
         secureStorage->remove(QString::fromLatin1(key));
-}
-
-namespace {
-
-std::function<QString()> asText(const QString &value)
-{
-    return [value] { return value; };
-}
-
-std::function<QString()> asNumber(qint64 value)
-{
-    return [value] { return QString::number(value); };
-}
-
-template <Record R> std::function<QString()> asRecord(const R &value)
-{
-    return [value] { return value.serialize(); };
-}
-
-// Lists are implicitly shared, so handing one to the queue copies nothing and
-// the encoding of a large catalogue happens off the caller's thread.
-template <Record R> std::function<QString()> asRecordList(const QList<R> &list)
-{
-    return [list] { return persisted::encodeRecordList(list); };
-}
-
-} // namespace
-
-void FFAppState::persistCart()
-{
-    persist(kCartKey, asRecordList(CartItemsState_));
-}
-
-void FFAppState::setAuthUserId(QString value)
-{
-    authUserId_ = std::move(value);
-    persist("ff_authUserId", asText(authUserId_));
-}
-
-void FFAppState::deleteAuthUserId()
-{
-    forget("ff_authUserId");
-}
-
-void FFAppState::setAuthUserName(QString value)
-{
-    authUserName_ = std::move(value);
-    persist("ff_authUserName", asText(authUserName_));
-}
-
-void FFAppState::setOutletActive(QString value)
-{
-    outletActive_ = std::move(value);
-    persist("ff_outletActive", asText(outletActive_));
-}
-
-void FFAppState::deleteOutletActive()
-{
-    forget("ff_outletActive");
-}
-
-void FFAppState::setOutletActiveName(QString value)
-{
-    outletActiveName_ = std::move(value);
-    persist("ff_outletActiveName", asText(outletActiveName_));
-}
-
-void FFAppState::deleteOutletActiveName()
-{
-    forget("ff_outletActiveName");
-}
-
-void FFAppState::setAuthOutlet(QStringList value)
-{
-    authOutlet_ = std::move(value);
-    persist("ff_authOutlet", [list = authOutlet_] { return writeCsvRow(list); });
-}
-
-void FFAppState::setCustomerLists(QList<CustomersStruct> value)
-{
-    customerLists_ = std::move(value);
-    persist("ff_customerLists", asRecordList(customerLists_));
-}
-
-void FFAppState::addToCustomerLists(CustomersStruct value)
-{
-    customerLists_.append(std::move(value));
-    persist("ff_customerLists", asRecordList(customerLists_));
-}
-
-void FFAppState::deleteCustomerLists()
-{
-    forget("ff_customerLists");
-}
-
-void FFAppState::setOrderType1Label(QString value)
-{
-    orderType1Label_ = std::move(value);
-    persist("ff_orderType1Label", asText(orderType1Label_));
-}
-
-void FFAppState::setOrderTypeLists(QList<OrderTypeStruct> value)
-{
-    orderTypeLists_ = std::move(value);
-    persist("ff_orderTypeLists", asRecordList(orderTypeLists_));
-}
-
-void FFAppState::addToOrderTypeLists(OrderTypeStruct value)
-{
-    orderTypeLists_.append(std::move(value));
-    persist("ff_orderTypeLists", asRecordList(orderTypeLists_));
-}
-
-void FFAppState::deleteOrderTypeLists()
-{
-    forget("ff_orderTypeLists");
-}
-
-const QList<ItemsStruct> &FFAppState::itemLists() const
-{
-    adoptDecodedItemLists();
-    return itemLists_;
-}
-
-void FFAppState::setItemLists(QList<ItemsStruct> value)
-{
-    pendingItemLists_.reset(); // a newer catalogue wins over the one still decoding
-    itemLists_ = std::move(value);
-    skuIndexValid_ = false;
-    persist(kItemListsKey, asRecordList(itemLists_));
-}
-
-void FFAppState::deleteItemLists()
-{
-    startItemListsRestore(); // the restore reads the key before it goes
-    forget(kItemListsKey);
-}
-
-const ItemsStruct *FFAppState::findItemBySku(const QString &sku) const
-{
-    const QList<ItemsStruct> &items = itemLists();
-    if (!skuIndexValid_) {
-        skuIndex_.clear();
-        skuIndex_.reserve(items.size());
-        for (qsizetype i = items.size() - 1; i >= 0; --i)
-            skuIndex_.insert(items[i].sku(), i); // filled backwards: the first item with a SKU wins
-        skuIndexValid_ = true;
-    }
-    const auto it = skuIndex_.constFind(sku);
-    return it == skuIndex_.constEnd() ? nullptr : &items[*it];
-}
-
-void FFAppState::setCartServiceCharge(qint64 value)
-{
-    cartServiceCharge_ = value;
-    persist("ff_cartServiceCharge", asNumber(value));
-}
-
-void FFAppState::setCartOrderType(qint64 value)
-{
-    cartOrderType_ = value;
-    persist("ff_cartOrderType", asNumber(value));
-}
-
-void FFAppState::setCartOrderTypeLabel(QString value)
-{
-    cartOrderTypeLabel_ = std::move(value);
-    persist("ff_cartOrderTypeLabel", asText(cartOrderTypeLabel_));
-}
-
-void FFAppState::setCartDiscountAmount(qint64 value)
-{
-    cartDiscountAmount_ = value;
-    persist("ff_cartDiscountAmount", asNumber(value));
-}
-
-void FFAppState::deleteCartDiscountAmount()
-{
-    forget("ff_cartDiscountAmount");
-}
-
-void FFAppState::setCartDiscountType(QString value)
-{
-    cartDiscountType_ = std::move(value);
-    persist("ff_cartDiscountType", asText(cartDiscountType_));
-}
-
-void FFAppState::deleteCartDiscountType()
-{
-    forget("ff_cartDiscountType");
-}
-
-void FFAppState::setCompany(CompanyStruct value)
-{
-    company_ = std::move(value);
-    persist("ff_company", asRecord(company_));
-}
-
-void FFAppState::setPrinterLists(QList<PrintersStruct> value)
-{
-    printerLists_ = std::move(value);
-    persist("ff_printerLists", asRecordList(printerLists_));
-}
-
-void FFAppState::setPrinterSetName(QString value)
-{
-    printerSetName_ = std::move(value);
-    persist("ff_printerSetName", asText(printerSetName_));
-}
-
-void FFAppState::setSelectedCustomer(QString value)
-{
-    selectedCustomer_ = std::move(value);
-    persist("ff_selectedCustomer", asText(selectedCustomer_));
-}
-
-void FFAppState::setSelectedDiscount(QString value)
-{
-    selectedDiscount_ = std::move(value);
-    persist("ff_selectedDiscount", asText(selectedDiscount_));
-}
-
-void FFAppState::setAuthUser(UserStruct value)
-{
-    authUser_ = std::move(value);
-    persist("ff_authUser", asRecord(authUser_));
-}
-
-void FFAppState::setOutletLists(QList<Json> value)
-{
-    outletLists_ = std::move(value);
-    persist("ff_outletLists", [list = outletLists_] { return persisted::encodeJsonList(list); });
-}
-
-void FFAppState::setPendingCheckout(PendingCheckout value)
-{
-    if (pendingCheckout_ == value)
-        return;
-    pendingCheckout_ = std::move(value);
-    persist(kPendingCheckoutKey, [pending = *pendingCheckout_] { return pending.serialize(); });
-}
-
-void FFAppState::dropPendingCheckout()
-{
-    if (!pendingCheckout_)
-        return;
-    pendingCheckout_.reset();
-    forget(kPendingCheckoutKey);
 }

@@ -68,4 +68,62 @@ template <Record R> std::optional<QList<R>> decodeRecordList(const std::optional
 // Elements that fail become empty objects in their place.
 std::optional<QList<Json>> decodeJsonList(const std::optional<QString> &stored);
 
+// A stored list that holds nothing restores as absent, so the field keeps
+// what it has.
+template <typename T> std::optional<QList<T>> nonEmpty(std::optional<QList<T>> list)
+{
+    if (list && list->isEmpty())
+        return std::nullopt;
+    return list;
+}
+
+// The text form of each kind of state field: encode writes it, decode reads
+// it back and yields absent for anything that does not decode.
+template <typename T> struct Codec;
+
+template <> struct Codec<QString> {
+    static QString encode(const QString &value) { return value; }
+    static std::optional<QString> decode(const std::optional<QString> &stored) { return stored; }
+};
+
+template <> struct Codec<qint64> {
+    static QString encode(qint64 value) { return QString::number(value); }
+    static std::optional<qint64> decode(const std::optional<QString> &stored)
+    {
+        return decodeInt(stored);
+    }
+};
+
+template <> struct Codec<QStringList> {
+    static QString encode(const QStringList &list) { return writeCsvRow(list); }
+    static std::optional<QStringList> decode(const std::optional<QString> &stored)
+    {
+        return nonEmpty(decodeStringList(stored));
+    }
+};
+
+template <> struct Codec<QList<Json>> {
+    static QString encode(const QList<Json> &list) { return encodeJsonList(list); }
+    static std::optional<QList<Json>> decode(const std::optional<QString> &stored)
+    {
+        return nonEmpty(decodeJsonList(stored));
+    }
+};
+
+template <Record R> struct Codec<R> {
+    static QString encode(const R &value) { return value.serialize(); }
+    static std::optional<R> decode(const std::optional<QString> &stored)
+    {
+        return decodeRecord<R>(stored);
+    }
+};
+
+template <Record R> struct Codec<QList<R>> {
+    static QString encode(const QList<R> &list) { return encodeRecordList(list); }
+    static std::optional<QList<R>> decode(const std::optional<QString> &stored)
+    {
+        return nonEmpty(decodeRecordList<R>(stored));
+    }
+};
+
 } // namespace persisted

@@ -104,7 +104,6 @@ QCoro::Task<LoadOutcome> PosModel::loadCustomers(QPointer<QWidget> page)
     FFAppState &state = FFAppState::instance();
     LoadOutcome outcome { LoadedData::Customers };
     state.deleteCustomerLists();
-    state.setCustomerLists({});
     rebuild();
     state.addToCustomerLists(CustomersStruct({ .name = QStringLiteral("Walk-in") }));
     rebuild();
@@ -133,7 +132,6 @@ QCoro::Task<LoadOutcome> PosModel::loadCompanyAndOrderTypes(QPointer<QWidget> pa
     FFAppState &state = FFAppState::instance();
     LoadOutcome outcome { LoadedData::Company };
     state.deleteOrderTypeLists();
-    state.setOrderTypeLists({});
     rebuild();
     state.addToOrderTypeLists(OrderTypeStruct({ .label = QStringLiteral("-"), .id = 0 }));
     rebuild();
@@ -256,9 +254,7 @@ QCoro::Task<> PosModel::clearCart()
     rebuild();
     state.setCartDiscount(0);
     state.deleteCartDiscountAmount();
-    state.setCartDiscountAmount(0);
     state.deleteCartDiscountType();
-    state.setCartDiscountType(QString());
     // The discount's id goes too, or the next order would name a discount
     // it did not get.
     state.setSelectedDiscount(QString());
@@ -285,11 +281,8 @@ QCoro::Task<bool> PosModel::signOut(QPointer<QWidget> page)
     FFAppState &state = FFAppState::instance();
     state.setSelectedCustomer(QString());
     state.deleteAuthUserId();
-    state.setAuthUserId(QString());
     state.deleteOutletActive();
-    state.setOutletActive(QString());
     state.deleteOutletActiveName();
-    state.setOutletActiveName(QString());
     rebuild();
     goNamedAuth(page, QStringLiteral("Login"));
     co_return true;
