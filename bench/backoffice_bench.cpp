@@ -10,8 +10,8 @@
 #include "backend/api_requests/backoffice_settings.h"
 #include "backend/schema/structs/items_struct.h"
 #include "backoffice_info.h"
-#include "modal_dialog/modal_payment/checkout.h"
 #include "sale/custom_functions.h"
+#include "till/checkout.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>

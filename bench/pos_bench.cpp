@@ -74,7 +74,7 @@ public:
         return bench_support::spinUntil(
             [this] {
                 const PosModel &model = pos_->model();
-                return model.customersResponse && model.companyResponse && pos_->productsResponse();
+                return model.customersResponse && model.companyResponse && model.productsResponse;
             },
             10000);
     }

@@ -7,11 +7,11 @@
 #include "backend/api_requests/api_calls.h"
 #include "ff/core/ff_util.h"
 #include "ff/widgets/ff_widgets.h"
-#include "modal_dialog/modal_payment/checkout.h"
 #include "pages/pos/pos_widget.h"
 #include "store/encrypted_store.h"
 #include "support/app_fixture.h"
 #include "support/fault_proxy.h"
+#include "till/checkout.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -8,12 +8,12 @@
 #include "ff/core/ff_util.h"
 #include "ff/widgets/ff_drop_down.h"
 #include "modal_dialog/modal_list_items/item_images.h"
-#include "pages/inventory/inventory_stocks.h"
 #include "pages/inventory/inventory_widget.h"
 #include "pages/inventory/stock_list_model.h"
 #include "support/backoffice_info.h"
 #include "support/signed_in_suite.h"
 #include "support/test_support.h"
+#include "till/inventory_stocks.h"
 
 #include <QLineEdit>
 #include <QListView>

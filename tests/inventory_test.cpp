@@ -7,11 +7,11 @@
 #include "ff/widgets/ff_drop_down.h"
 #include "ff/widgets/ff_theme.h"
 #include "modal_dialog/modal_list_items/item_images.h"
-#include "pages/inventory/inventory_stocks.h"
 #include "pages/inventory/inventory_widget.h"
 #include "pages/inventory/stock_list_model.h"
 #include "support/loopback_http_server.h"
 #include "support/test_support.h"
+#include "till/inventory_stocks.h"
 
 #include <QLabel>
 #include <QLineEdit>

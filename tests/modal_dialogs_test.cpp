@@ -4,12 +4,12 @@
 #include "app_state.h"
 #include "ff/widgets/ff_dialog.h"
 #include "modal_dialog/modal_discount/modal_discount_model.h"
-#include "modal_dialog/modal_list_items/catalogue_load.h"
-#include "modal_dialog/modal_list_items/item_list_entries.h"
 #include "modal_dialog/modal_list_items/modal_list_items_model.h"
 #include "modal_dialog/modal_outlet_lists/modal_outlet_lists_model.h"
 #include "support/store_fixture.h"
 #include "support/test_support.h"
+#include "till/catalogue_load.h"
+#include "till/item_list_entries.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

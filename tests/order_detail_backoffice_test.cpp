@@ -9,7 +9,6 @@
 #include "ff/widgets/ff_dialog.h"
 #include "ff/widgets/ff_widgets.h"
 #include "modal_dialog/modal_order_detail/modal_order_detail_widget.h"
-#include "modal_dialog/modal_payment/checkout.h"
 #include "pages/transactions/order_list_model.h"
 #include "pages/transactions/order_list_view.h"
 #include "pages/transactions/transactions_widget.h"
@@ -20,6 +19,7 @@
 #include "support/backoffice_info.h"
 #include "support/signed_in_suite.h"
 #include "support/test_support.h"
+#include "till/checkout.h"
 
 #include <QDir>
 #include <QFile>

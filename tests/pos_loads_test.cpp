@@ -7,11 +7,11 @@
 #include "backend/api_requests/api_manager.h"
 #include "backend/api_requests/backoffice_settings.h"
 #include "ff/widgets/ff_theme.h"
-#include "modal_dialog/modal_list_items/catalogue_load.h"
 #include "pages/pos/pos_widget.h"
 #include "support/loopback_http_server.h"
 #include "support/store_fixture.h"
 #include "support/test_support.h"
+#include "till/catalogue_load.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -102,7 +102,8 @@ TEST_F(PosLoads, AFailedOrDatalessCatalogueReplyKeepsTheLastGoodCatalogue)
              std::pair(200, Json { { "errors", Json::array() } }) }) {
         state().setItemLists(good);
         serve(body, status);
-        const CatalogueLoad load = run(loadCatalogue());
+        const CatalogueLoad load
+            = run(loadCatalogue(state(), currentAuthenticationToken().value_or(QString())));
         EXPECT_FALSE(load.stored) << status;
         EXPECT_EQ(load.outcome.unreadableRecords, 0);
         EXPECT_EQ(state().itemLists(), good) << status;

@@ -8,12 +8,12 @@
 #include "ff/widgets/ff_drop_down.h"
 #include "pages/transactions/order_list_model.h"
 #include "pages/transactions/order_list_view.h"
-#include "pages/transactions/transactions_load.h"
 #include "pages/transactions/transactions_widget.h"
 #include "support/backoffice_info.h"
 #include "support/signed_in_suite.h"
 #include "support/test_support.h"
 #include "support/till_time_zone.h"
+#include "till/transactions_load.h"
 
 #include "ff/widgets/ff_dialog.h"
 #include <QAbstractItemView>
@@ -92,9 +92,10 @@ protected:
 
     static QSet<QString> listed(QDate first, QDate last, const QString &number)
     {
-        const ApiCallResponse response = run(
-            loadTransactions(TransactionFilters { QDateTime(first, QTime(12, 0), Qt::LocalTime),
-                QDateTime(last, QTime(12, 0), Qt::LocalTime), {}, tag + number }));
+        const ApiCallResponse response = run(loadTransactions(FFAppState::instance(),
+            TransactionFilters { QDateTime(first, QTime(12, 0), Qt::LocalTime),
+                QDateTime(last, QTime(12, 0), Qt::LocalTime), {}, tag + number },
+            currentAuthenticationToken().value_or(QString())));
         EXPECT_TRUE(response.succeeded()) << response.statusCode;
         return numbersOf(FFAppState::instance().transactionList());
     }

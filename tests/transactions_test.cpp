@@ -2,9 +2,9 @@
 // a back office: the day range in the till's own time zone, the filters,
 // what a reply turns into, and the cells of the rows.
 #include "pages/transactions/order_list_model.h"
-#include "pages/transactions/transactions_load.h"
-#include "pages/transactions/transactions_query.h"
 #include "support/till_time_zone.h"
+#include "till/transactions_load.h"
+#include "till/transactions_query.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>

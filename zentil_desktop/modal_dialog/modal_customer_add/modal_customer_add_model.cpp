@@ -2,27 +2,15 @@
 
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
-#include "backend/api_requests/api_calls.h"
 #include "ff/widgets/ff_dialog.h"
 #include "ff/widgets/ff_snackbar.h"
 #include "ff/widgets/ff_theme.h"
-
-Json newCustomerBody(
-    const QString &name, const QString &phone, const QString &email, const QString &companyId)
-{
-    Json body = Json::object();
-    body["name"] = name.toStdString();
-    body["phone"] = phone.toStdString();
-    body["email"] = email.toStdString();
-    body["company"] = companyId.toStdString();
-    return body;
-}
 
 QCoro::Task<> ModalCustomerAddModel::save(QPointer<FFDialogContent> dialog)
 {
     const Json body = newCustomerBody(name, phone, email, FFAppState::instance().company().id());
     const QString token = currentAuthenticationToken().value_or(QString());
-    ApiCallResponse reply = co_await DirectusDevGroup::addCustomerCall.call(body, token);
+    ApiCallResponse reply = co_await addCustomer(body, token);
     if (!dialog)
         co_return;
     addResponse = reply;

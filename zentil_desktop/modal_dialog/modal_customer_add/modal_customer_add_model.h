@@ -2,6 +2,7 @@
 
 #include "backend/api_requests/api_manager.h"
 #include "ff/widgets/ff_model.h"
+#include "till/customers.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -10,11 +11,6 @@
 #include <optional>
 
 class FFDialogContent;
-
-// What a new customer is saved as: the texts as typed (nothing trimmed, empty
-// ones as empty strings) and the business's id, empty when none is loaded.
-Json newCustomerBody(
-    const QString &name, const QString &phone, const QString &email, const QString &companyId);
 
 class ModalCustomerAddModel final : public FFModel {
 public:

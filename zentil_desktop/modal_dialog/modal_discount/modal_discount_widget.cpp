@@ -1,6 +1,5 @@
 #include "modal_dialog/modal_discount/modal_discount_widget.h"
 
-#include "app_state.h"
 #include "ff/widgets/ff_progress_indicator.h"
 #include "ff/widgets/ff_row_keys.h"
 #include "ff/widgets/ff_theme.h"
@@ -42,9 +41,7 @@ ModalDiscountWidget::ModalDiscountWidget(QWidget *parent)
     column->addWidget(buildList(), 1);
 
     model_->rebuild = [this] { showRows(); };
-    // Every notification of the store is a rebuild, and every rebuild asks again.
-    connect(&FFAppState::instance(), &FFAppState::changed, this, &ModalDiscountWidget::rebuild);
-    rebuild();
+    model_->open(this);
 }
 
 QWidget *ModalDiscountWidget::buildHeader()
@@ -87,13 +84,6 @@ QWidget *ModalDiscountWidget::buildList()
     scroll->setWidget(rowsBox_);
     body_->addWidget(scroll);
     return body_;
-}
-
-void ModalDiscountWidget::rebuild()
-{
-    const QPointer<FFDialogContent> dialog(this);
-    model_->loadDiscounts(dialog);
-    showRows();
 }
 
 void ModalDiscountWidget::showRows()

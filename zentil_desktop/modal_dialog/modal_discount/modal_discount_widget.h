@@ -19,9 +19,6 @@ public:
 
     ModalDiscountModel &model() const { return *model_; }
 
-    // Asks for the list anew; the one shown stays until the answer.
-    void rebuild();
-
 protected:
     // A click inside the dialog takes the keyboard focus from any field.
     void mousePressEvent(QMouseEvent *event) override;
@@ -29,6 +26,7 @@ protected:
 private:
     QWidget *buildHeader();
     QWidget *buildList();
+    // Shows the rows of the model's latest answer; the spinner until the first.
     void showRows();
     QWidget *buildRow(const Json &discount, int index);
 

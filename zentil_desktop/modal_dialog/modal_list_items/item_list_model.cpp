@@ -2,7 +2,7 @@
 
 #include "backend/api_requests/backoffice_settings.h"
 #include "modal_dialog/modal_list_items/item_images.h"
-#include "modal_dialog/modal_list_items/item_list_entries.h"
+#include "till/item_list_entries.h"
 
 ItemListModel::ItemListModel(QObject *parent)
     : QAbstractListModel(parent)

@@ -1,8 +1,9 @@
 #include "modal_dialog/modal_list_items/modal_list_items_model.h"
 
 #include "app_state.h"
+#include "auth/custom_auth/auth_util.h"
 #include "ff/widgets/ff_dialog.h"
-#include "modal_dialog/modal_list_items/catalogue_load.h"
+#include "till/catalogue_load.h"
 
 #include <QLineEdit>
 
@@ -16,7 +17,8 @@ void ModalListItemsModel::dispose()
 
 QCoro::Task<LoadOutcome> ModalListItemsModel::reloadCatalogue(QPointer<FFDialogContent> dialog)
 {
-    CatalogueLoad load = co_await loadCatalogue();
+    const QString token = currentAuthenticationToken().value_or(QString());
+    CatalogueLoad load = co_await loadCatalogue(FFAppState::instance(), token);
     // Gone with the dialog: `this` may no longer be touched.
     if (!dialog)
         co_return load.outcome;

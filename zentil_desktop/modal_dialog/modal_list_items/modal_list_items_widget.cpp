@@ -7,9 +7,9 @@
 #include "ff/widgets/ff_widget_util.h"
 #include "ff/widgets/ff_widgets.h"
 #include "modal_dialog/modal_list_items/item_images.h"
-#include "modal_dialog/modal_list_items/item_list_entries.h"
 #include "modal_dialog/modal_list_items/item_list_model.h"
 #include "modal_dialog/modal_list_items/item_row_delegate.h"
+#include "till/item_list_entries.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,16 +1,12 @@
 #include "modal_dialog/modal_order_detail/modal_order_detail_model.h"
 
-#include "actions/load_outcome.h"
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
-#include "backend/api_requests/api_calls.h"
 #include "ff/core/ff_util.h"
 #include "ff/widgets/ff_alert_dialog.h"
 #include "ff/widgets/ff_dialog.h"
 #include "ff/widgets/ff_snackbar.h"
 #include "ff/widgets/ff_theme.h"
-
-#include <exception>
 
 namespace {
 
@@ -103,8 +99,7 @@ CancelState ModalOrderDetailModel::cancelState() const
 
 QCoro::Task<> ModalOrderDetailModel::loadOrder(QPointer<FFDialogContent> dialog)
 {
-    ApiCallResponse response = co_await DirectusDevGroup::getOrderDetailCall.call(
-        orderId, QString::fromLatin1(kOrderDetailFields), token());
+    ApiCallResponse response = co_await fetchOrderDetail(orderId, token());
     if (!dialog)
         co_return;
     orderDetailResponse = response;
@@ -112,20 +107,13 @@ QCoro::Task<> ModalOrderDetailModel::loadOrder(QPointer<FFDialogContent> dialog)
         Q_EMIT dialog->closeRequested();
         co_return;
     }
-    const std::optional<Json> data = response.get(QStringLiteral("$.data"));
-    std::optional<OrderDetailStruct> order;
-    try {
-        order = data ? OrderDetailStruct::maybeFromMap(*data) : std::nullopt;
-    } catch (const std::exception &error) {
-        qCWarning(lcLoads) << "Order detail not read:" << error.what();
-    }
+    std::optional<OrderDetailStruct> order = orderDetailOf(response);
     if (!order) {
         // Kept on screen: the order shown before. The buttons follow the answer.
         rebuild();
         co_return;
     }
-    FFAppState::instance().update(
-        [&] { FFAppState::instance().setOrderDetail(std::move(*order)); });
+    storeOrderDetail(FFAppState::instance(), std::move(*order));
     rebuild();
 }
 
@@ -151,7 +139,7 @@ QCoro::Task<> ModalOrderDetailModel::cancelOrder(QPointer<FFDialogContent> dialo
     cancelling_ = true;
     const QPointer<QWidget> window = dialog->window();
     dialog->setHeldOpen(true);
-    ApiCallResponse reply = co_await DirectusDevGroup::cancelOrderCall.call(orderId, token());
+    ApiCallResponse reply = co_await requestOrderCancel(orderId, token());
     if (!dialog)
         co_return;
     if (!reply.succeeded()) {

@@ -4,6 +4,7 @@
 #include "backend/schema/structs/order_detail_struct.h"
 #include "custom_code/actions/send_printer.h"
 #include "ff/widgets/ff_model.h"
+#include "till/order_detail.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -15,10 +16,6 @@
 
 class FFDialogContent;
 class QWidget;
-
-// The fields asked for: the order with its user, outlet and company, and its
-// lines with their product and variant.
-inline constexpr const char *kOrderDetailFields = "fields=*.*,order_items.*.*";
 
 // One line of the facts column: the value's widget name, its label and the
 // value as shown.

@@ -2,21 +2,16 @@
 
 #include "backend/api_requests/api_manager.h"
 #include "ff/widgets/ff_model.h"
+#include "till/outlet_lists.h"
 
 #include <QPointer>
-
-// An outlet as the picker lists it: "$.id" and "$.name" as text ("null" when missing).
-struct OutletChoice {
-    QString id;
-    QString name;
-};
-
-// The outlets of a GetOutletsCall reply; none when it carries no "data" list.
-QList<OutletChoice> outletChoices(const ApiCallResponse &reply);
 
 class ModalOutletListsModel final : public FFModel {
 public:
     std::optional<ApiCallResponse> outletsResponse;
+    // The outlets of the last answer; none when it held no list (the picker
+    // then offers a retry).
+    std::optional<QList<OutletChoice>> outlets;
 
     // Loads the outlets; the dialog owns the model, so nothing is touched
     // once `dialog` is gone.

@@ -57,10 +57,8 @@ QCoro::Task<> ModalOutletListsWidget::load()
     co_await model_->loadOutlets(alive);
     if (!self)
         co_return;
-    const auto &reply = *model_->outletsResponse;
-    const auto data = reply.get(QStringLiteral("$.data"));
-    if (data && data->is_array())
-        showOutlets(outletChoices(reply));
+    if (model_->outlets)
+        showOutlets(*model_->outlets);
     else
         showFailure();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ff/widgets/ff_model.h"
-#include "modal_dialog/modal_payment/checkout.h"
+#include "till/checkout.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

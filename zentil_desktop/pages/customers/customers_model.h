@@ -1,7 +1,7 @@
 #pragma once
 
-#include "backend/schema/structs/customers_struct.h"
 #include "ff/widgets/ff_model.h"
+#include "till/customers.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -10,15 +10,6 @@
 #include <functional>
 
 class QWidget;
-
-// The query of a customers search: the name filter for a text, nothing at all
-// for an empty one (the back office refuses to filter on an empty text, and
-// no filter lists every customer).
-QString customersQuery(const QString &search);
-
-// The customers by name, comparing UTF-16 code units: capitals before small
-// letters, an absent name as empty text.
-QList<CustomersStruct> sortedByName(QList<CustomersStruct> customers);
 
 class CustomersModel final : public FFModel {
 public:

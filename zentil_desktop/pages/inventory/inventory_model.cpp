@@ -2,11 +2,10 @@
 
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
-#include "backend/api_requests/api_calls.h"
 #include "ff/widgets/ff_snackbar.h"
 #include "ff/widgets/ff_theme.h"
-#include "pages/inventory/inventory_stocks.h"
-#include "pages/outlet_lists.h"
+#include "till/inventory_stocks.h"
+#include "till/outlet_lists.h"
 
 #include <QCoro/QCoroFuture>
 #include <QLineEdit>
@@ -16,13 +15,6 @@ namespace {
 void tellLoadFailed(QWidget *page)
 {
     showSnackBar(page, QStringLiteral("Gagal mendapatkan data"), FixedColors::errorRed, Qt::white);
-}
-
-void storeStocks(QList<StocksStruct> stocks)
-{
-    FFAppState &state = FFAppState::instance();
-    state.setStockLists(std::move(stocks));
-    state.update();
 }
 
 } // namespace
@@ -45,13 +37,11 @@ QCoro::Task<> InventoryModel::openScreen(QPointer<QWidget> page)
 {
     if (FFAppState::instance().outletLists().isEmpty()) {
         const QString token = currentAuthenticationToken().value_or(QString());
-        ApiCallResponse outlets = co_await DirectusDevGroup::getOutletsCall.call(token);
+        ApiCallResponse outlets = co_await fetchOutlets(token);
         if (!page)
             co_return;
         outletsResponse = outlets;
-        if (std::optional<QList<Json>> list = outletListOf(outlets))
-            FFAppState::instance().setOutletLists(std::move(*list));
-        else
+        if (!storeOutletLists(FFAppState::instance(), outlets))
             tellLoadFailed(page);
         rebuild();
     }
@@ -67,12 +57,11 @@ QCoro::Task<> InventoryModel::getStockLists(QPointer<QWidget> page)
     // The back office refuses an empty outlet filter (400): a till with no
     // outlet yet has no stock to show, which is not a failure.
     if (outlet.isEmpty()) {
-        storeStocks({});
+        storeStocks(FFAppState::instance(), {});
         co_return;
     }
     const QString token = currentAuthenticationToken().value_or(QString());
-    ApiCallResponse response
-        = co_await DirectusDevGroup::getStocksCall.call(stockQuery(outlet), token);
+    ApiCallResponse response = co_await fetchStocks(outlet, token);
     // Gone with the page: `this` may no longer be touched.
     if (!page || load != latestLoad_)
         co_return;
@@ -85,7 +74,7 @@ QCoro::Task<> InventoryModel::getStockLists(QPointer<QWidget> page)
     ReadRecords<StocksStruct> stocks = co_await stocksFromBodyInBackground(std::move(body));
     if (!page || load != latestLoad_)
         co_return;
-    storeStocks(std::move(stocks.records));
+    storeStocks(FFAppState::instance(), std::move(stocks.records));
 }
 
 QCoro::Task<> InventoryModel::chooseOutlet(QPointer<QWidget> page, std::optional<QString> outletId)

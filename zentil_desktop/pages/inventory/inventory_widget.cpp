@@ -7,10 +7,10 @@
 #include "ff/widgets/ff_theme.h"
 #include "ff/widgets/ff_widget_util.h"
 #include "modal_dialog/modal_list_items/item_images.h"
-#include "pages/inventory/inventory_stocks.h"
 #include "pages/inventory/stock_list_model.h"
 #include "pages/inventory/stock_row_delegate.h"
 #include "pages/page_frame.h"
+#include "till/inventory_stocks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "backend/api_requests/backoffice_settings.h"
 #include "modal_dialog/modal_list_items/item_images.h"
-#include "pages/inventory/inventory_stocks.h"
+#include "till/inventory_stocks.h"
 
 StockListModel::StockListModel(QObject *parent)
     : QAbstractListModel(parent)

@@ -1,23 +1,10 @@
 #include "pages/login/login_model.h"
 
 #include "auth/custom_auth/auth_util.h"
-#include "backend/api_requests/api_calls.h"
 #include "ff/widgets/ff_alert_dialog.h"
 #include "ff/widgets/nav.h"
 
 #include <QLineEdit>
-
-bool loginAccepted(const ApiCallResponse &reply)
-{
-    const auto status = reply.get(QStringLiteral("$.status"));
-    return status && status->is_boolean() && status->get<bool>();
-}
-
-QString loginToken(const ApiCallResponse &reply)
-{
-    const auto token = reply.get(QStringLiteral("$.token"));
-    return jsonText(token ? &*token : nullptr);
-}
 
 void LoginModel::initState(QWidget *)
 {
@@ -46,7 +33,7 @@ QCoro::Task<> LoginModel::login(QPointer<QWidget> page, ResultSlot slot)
     const QString businessId = textOf(businessIdField);
     const QString userId = textOf(userIdField);
     const QString pin = textOf(pinField);
-    ApiCallResponse reply = co_await DirectusDevGroup::authLoginCall.call(businessId, userId, pin);
+    ApiCallResponse reply = co_await requestLogin(businessId, userId, pin);
     if (!page)
         co_return;
     this->*slot = reply;

@@ -2,15 +2,11 @@
 
 #include "backend/api_requests/api_manager.h"
 #include "ff/widgets/ff_model.h"
+#include "till/login.h"
 
 #include <QPointer>
 
 class QLineEdit;
-
-// The login reply's verdict: accepted only when "$.status" is JSON true.
-bool loginAccepted(const ApiCallResponse &reply);
-// The token to keep: the text of "$.token", "null" when it is missing.
-QString loginToken(const ApiCallResponse &reply);
 
 class LoginModel final : public FFModel {
 public:

@@ -17,7 +17,7 @@ PosDrawer::PosDrawer(PosWidget *pos, QWidget *parent)
     fillBackground(this, theme.secondaryBackground());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    if (pos->productsResponse()) {
+    if (pos->model().productsResponse) {
         showHeader();
         return;
     }

@@ -5,7 +5,7 @@
 class PosWidget;
 
 // The side drawer: the company's name and the cashier's first name, once the
-// screen's product request has answered.
+// screen's model has the answer to its products request.
 class PosDrawer final : public FFDialogContent {
     Q_OBJECT
 

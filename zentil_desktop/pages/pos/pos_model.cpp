@@ -3,17 +3,11 @@
 #include "actions/actions.h"
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
-#include "backend/api_requests/api_calls.h"
-#include "ff/core/ff_util.h"
 #include "ff/widgets/ff_alert_dialog.h"
 #include "ff/widgets/nav.h"
-#include "modal_dialog/modal_list_items/catalogue_load.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcPos, "zentil.pos")
-
-using namespace DirectusDevGroup;
+#include "till/cart_changes.h"
+#include "till/catalogue_load.h"
+#include "till/pos_loads.h"
 
 namespace {
 
@@ -22,15 +16,9 @@ QString token()
     return currentAuthenticationToken().value_or(QString());
 }
 
-QString textAt(const ApiCallResponse &reply, const QString &path)
-{
-    const auto value = reply.get(path);
-    return jsonText(value ? &*value : nullptr);
-}
-
 } // namespace
 
-void PosModel::initState(QWidget *)
+void PosModel::initState(QWidget *context)
 {
     listOrderItemPosModels = std::make_unique<FFDynamicModels<ListOrderItemPosModel>>(
         [] { return std::make_unique<ListOrderItemPosModel>(); });
@@ -45,6 +33,7 @@ void PosModel::initState(QWidget *)
         dropDownOrderTypeValue = state.cartOrderType();
     dropDownOrderTypeValueController
         = std::make_unique<FormFieldController<QString>>(QString::number(*dropDownOrderTypeValue));
+    loadProducts(QPointer<QWidget>(context));
 }
 
 void PosModel::dispose()
@@ -59,14 +48,12 @@ QCoro::Task<QList<LoadOutcome>> PosModel::onOpen(QPointer<QWidget> page)
     bool goToLogin = false;
     if (state.outletActive().isEmpty()) {
         const QString bearer = token();
-        ApiCallResponse me = co_await getMeCall.call(bearer);
+        ApiCallResponse me = co_await fetchCurrentUser(bearer);
         if (!page)
             co_return {};
         userResponse = me;
         if (me.succeeded()) {
-            state.setAuthUser(UserStruct({ .id = textAt(me, QStringLiteral("$.data.id")),
-                .firstName = textAt(me, QStringLiteral("$.data.first_name")),
-                .role = textAt(me, QStringLiteral("$.data.role")) }));
+            state.setAuthUser(userOfReply(me));
             rebuild();
             // Signing out from the picker (outlets unavailable) ends like a
             // failed user check: back to the login after the loads.
@@ -102,72 +89,33 @@ QCoro::Task<QList<LoadOutcome>> PosModel::onOpen(QPointer<QWidget> page)
 QCoro::Task<LoadOutcome> PosModel::loadCustomers(QPointer<QWidget> page)
 {
     FFAppState &state = FFAppState::instance();
-    LoadOutcome outcome { LoadedData::Customers };
-    state.deleteCustomerLists();
-    rebuild();
-    state.addToCustomerLists(CustomersStruct({ .name = QStringLiteral("Walk-in") }));
-    rebuild();
-    const QString query = QStringLiteral("filter[deleted][_eq]=false");
+    resetCustomerLists(state, rebuild);
     const QString bearer = token();
-    ApiCallResponse reply = co_await getCustomersCall.call(query, bearer);
+    CustomersLoad load = co_await fetchCustomers(bearer);
     if (!page)
-        co_return outcome;
-    customersResponse = reply;
-    const auto data = reply.get(QStringLiteral("$.data"));
-    if (!reply.succeeded() || !data || !data->is_array())
-        co_return outcome;
-    ReadRecords<CustomersStruct> customers
-        = readRecordList<CustomersStruct>(*data, LoadedData::Customers);
-    outcome.unreadableRecords = customers.unreadable;
-    // Not one customer readable: a broken reply, treated as a failed one.
-    if (customers.records.isEmpty() && customers.unreadable > 0)
-        co_return outcome;
-    state.setCustomerLists(std::move(customers.records));
-    rebuild();
-    co_return outcome;
+        co_return LoadOutcome { LoadedData::Customers };
+    customersResponse = load.response;
+    if (storeCustomers(state, load))
+        rebuild();
+    co_return load.outcome;
 }
 
 QCoro::Task<LoadOutcome> PosModel::loadCompanyAndOrderTypes(QPointer<QWidget> page)
 {
     FFAppState &state = FFAppState::instance();
-    LoadOutcome outcome { LoadedData::Company };
-    state.deleteOrderTypeLists();
-    rebuild();
-    state.addToOrderTypeLists(OrderTypeStruct({ .label = QStringLiteral("-"), .id = 0 }));
-    rebuild();
+    resetOrderTypeLists(state, rebuild);
     const QString bearer = token();
-    ApiCallResponse reply = co_await getCompanyCall.call(bearer);
+    ApiCallResponse reply = co_await fetchCompany(bearer);
     if (!page)
-        co_return outcome;
+        co_return LoadOutcome { LoadedData::Company };
     companyResponse = reply;
-    if (!reply.succeeded())
-        co_return outcome;
-    if (const auto record = reply.get(QStringLiteral("$.data[0]"))) {
-        // An unreadable record keeps the stored company; its order types,
-        // read one by one below, are still offered.
-        if (!record->is_object())
-            qCWarning(lcPos) << "The company reply holds no record";
-        else if (auto company = readRecord<CompanyStruct>(*record, LoadedData::Company))
-            state.setCompany(std::move(*company));
-        else
-            outcome.unreadableRecords = 1;
-        rebuild();
-    }
-    for (int n = 1; n <= 5; ++n) {
-        const auto value = reply.get(QStringLiteral("$.data[0].order_type_label%1").arg(n));
-        // A type the company has not named is not set up: not offered.
-        const auto label = offeredOrderTypeLabel(value ? &*value : nullptr);
-        if (!label)
-            continue;
-        state.addToOrderTypeLists(OrderTypeStruct({ .label = *label, .id = n }));
-        rebuild();
-    }
-    co_return outcome;
+    co_return storeCompanyAndOrderTypes(state, reply, rebuild);
 }
 
 QCoro::Task<LoadOutcome> PosModel::loadCatalogue(QPointer<QWidget> page)
 {
-    CatalogueLoad load = co_await ::loadCatalogue();
+    const QString bearer = token();
+    CatalogueLoad load = co_await ::loadCatalogue(FFAppState::instance(), bearer);
     if (!page)
         co_return load.outcome;
     itemsResponse = load.response;
@@ -176,20 +124,24 @@ QCoro::Task<LoadOutcome> PosModel::loadCatalogue(QPointer<QWidget> page)
     co_return load.outcome;
 }
 
+QCoro::Task<> PosModel::loadProducts(QPointer<QWidget> page)
+{
+    const QString bearer = token();
+    ApiCallResponse reply = co_await fetchProducts(bearer);
+    if (!page)
+        co_return;
+    productsResponse = reply;
+    productsLoaded();
+}
+
 QCoro::Task<AddToCart> PosModel::scan(QString code)
 {
-    FFAppState &state = FFAppState::instance();
-    const AddToCart result = addScannedCodeToCart(state, code);
+    const AddToCart result = scanIntoCart(FFAppState::instance(), code, rebuild);
     if (result == AddToCart::BlankCode)
         co_return result;
-    if (result == AddToCart::Added)
-        rebuild();
-    state.setCartItemsState(recalculateCart(state.CartItemsState()));
-    rebuild();
     co_await recalculateAll();
     co_return result;
 }
-
 QCoro::Task<> PosModel::changeCustomer(std::optional<QString> id)
 {
     dropDownPelangganValue = id;
@@ -219,16 +171,7 @@ QCoro::Task<> PosModel::changeOrderType(QPointer<QWidget> page, std::optional<qi
     }
     dropDownOrderTypeValue = id;
     rebuild();
-    state.setCartOrderType(id.value_or(0));
-    // The order is sent with its type's label, so keep it with the id.
-    for (const OrderTypeStruct &type : state.orderTypeLists()) {
-        if (type.id() == id.value_or(0))
-            state.setCartOrderTypeLabel(type.label());
-    }
-    rebuild();
-    // Line prices were fixed for the former order type.
-    state.setCartItemsState({});
-    rebuild();
+    switchOrderType(state, id, rebuild);
     co_await recalculateAll();
 }
 
@@ -246,19 +189,7 @@ void PosModel::restoreOrderTypeChoice()
 
 QCoro::Task<> PosModel::clearCart()
 {
-    FFAppState &state = FFAppState::instance();
-    state.setCartItemsState({});
-    // A checkout left unfinished belongs to the sale now gone, also one of
-    // an empty cart.
-    state.dropPendingCheckout();
-    rebuild();
-    state.setCartDiscount(0);
-    state.deleteCartDiscountAmount();
-    state.deleteCartDiscountType();
-    // The discount's id goes too, or the next order would name a discount
-    // it did not get.
-    state.setSelectedDiscount(QString());
-    rebuild();
+    clearSale(FFAppState::instance(), rebuild);
     co_await recalculateAll();
 }
 
@@ -278,11 +209,7 @@ QCoro::Task<bool> PosModel::signOut(QPointer<QWidget> page)
     co_await clearCart();
     if (!page)
         co_return true;
-    FFAppState &state = FFAppState::instance();
-    state.setSelectedCustomer(QString());
-    state.deleteAuthUserId();
-    state.deleteOutletActive();
-    state.deleteOutletActiveName();
+    forgetSession(FFAppState::instance());
     rebuild();
     goNamedAuth(page, QStringLiteral("Login"));
     co_return true;

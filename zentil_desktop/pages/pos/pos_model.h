@@ -19,6 +19,8 @@ public:
     std::optional<ApiCallResponse> companyResponse;
     // The catalogue reply of the opening, its body gone to the reader.
     std::optional<ApiCallResponse> itemsResponse;
+    // The products reply; the side drawer waits for it.
+    std::optional<ApiCallResponse> productsResponse;
 
     std::optional<QString> dropDownPelangganValue;
     std::unique_ptr<FormFieldController<QString>> dropDownPelangganValueController;
@@ -33,6 +35,8 @@ public:
     // onSignOut is offered when the outlets cannot be loaded.
     std::function<QCoro::Task<>(bool dismissible, std::function<void()> onSignOut)>
         openOutletPicker;
+    // Told once productsResponse has come.
+    std::function<void()> productsLoaded = [] {};
 
     void initState(QWidget *context) override;
     void dispose() override;
@@ -42,6 +46,8 @@ public:
     QCoro::Task<LoadOutcome> loadCustomers(QPointer<QWidget> page);
     QCoro::Task<LoadOutcome> loadCompanyAndOrderTypes(QPointer<QWidget> page);
     QCoro::Task<LoadOutcome> loadCatalogue(QPointer<QWidget> page);
+    // Started as the screen is built, before the opening sequence.
+    QCoro::Task<> loadProducts(QPointer<QWidget> page);
     // Anything but Added leaves the cart as it was; a blank code does
     // nothing at all, not even a recomputation.
     QCoro::Task<AddToCart> scan(QString code);

@@ -1,8 +1,6 @@
 #include "pages/pos/pos_widget.h"
 
 #include "app_state.h"
-#include "auth/custom_auth/auth_util.h"
-#include "backend/api_requests/api_calls.h"
 #include "custom_code/widgets/scanner_text_input_widget.h"
 #include "ff/widgets/ff_dialog.h"
 #include "ff/widgets/ff_icon_button.h"
@@ -62,6 +60,7 @@ PosWidget::PosWidget(QWidget *parent)
     model_->openOutletPicker = [this](bool dismissible, std::function<void()> onSignOut) {
         return openOutletPicker(dismissible, std::move(onSignOut));
     };
+    model_->productsLoaded = [this] { Q_EMIT productsLoaded(); };
 
     const PageFrame frame = buildPageFrame(this, QString(), false);
     buildTitleBar(frame.titleRow, frame.titleBar);
@@ -76,7 +75,6 @@ PosWidget::PosWidget(QWidget *parent)
 
     connect(&FFAppState::instance(), &FFAppState::changed, this, &PosWidget::rebuild);
     rebuild();
-    loadProducts();
     // The opening sequence runs once, after the first frame.
     QTimer::singleShot(0, this, [self = QPointer<QWidget>(this), this] {
         if (self)
@@ -245,17 +243,6 @@ QCoro::Task<> PosWidget::openDrawer()
     co_await showFFDialog(this, drawer, size, true, Qt::AlignLeft);
     if (self)
         co_await afterDialog();
-}
-
-QCoro::Task<> PosWidget::loadProducts()
-{
-    QPointer<PosWidget> self(this);
-    const QString bearer = currentAuthenticationToken().value_or(QString());
-    ApiCallResponse reply = co_await DirectusDevGroup::getProductsCall.call(bearer);
-    if (!self)
-        co_return;
-    productsResponse_ = reply;
-    Q_EMIT productsLoaded();
 }
 
 void PosWidget::handleScan(const QString &code)

@@ -24,13 +24,12 @@ public:
     PosModel &model() const { return *model_; }
     // Redraws everything from the state store.
     void rebuild();
-    // The drawer's content waits for this request (made when the screen is built).
-    const std::optional<ApiCallResponse> &productsResponse() const { return productsResponse_; }
 
     static constexpr QSize kItemPickerSize { 960, 500 };
     static constexpr QSize kDiscountSize { 700, 300 };
 
 Q_SIGNALS:
+    // The model's products request has answered (the drawer waits for it).
     void productsLoaded();
 
 protected:
@@ -53,13 +52,11 @@ private:
     QCoro::Task<> openDiscount();
     QCoro::Task<> openPayment();
     QCoro::Task<> openDrawer();
-    QCoro::Task<> loadProducts();
     QCoro::Task<> afterDialog();
     QCoro::Task<> changeOrderType(std::optional<qint64> id);
     void handleScan(const QString &code);
 
     ModelHandle<PosModel> model_;
-    std::optional<ApiCallResponse> productsResponse_;
     FFButtonWidget *outletButton_ = nullptr;
     ScannerTextInputWidget *scanner_ = nullptr;
     FFDropDown *customerDropDown_ = nullptr;

@@ -2,11 +2,10 @@
 
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
-#include "backend/api_requests/api_calls.h"
 #include "ff/widgets/ff_snackbar.h"
 #include "ff/widgets/ff_theme.h"
-#include "pages/outlet_lists.h"
-#include "pages/transactions/transactions_load.h"
+#include "till/outlet_lists.h"
+#include "till/transactions_load.h"
 
 namespace {
 
@@ -33,20 +32,22 @@ QCoro::Task<> TransactionsModel::openScreen(QPointer<QWidget> page)
     FFAppState::instance().setFilterDateEnd(today);
     rebuild();
     const QString token = currentAuthenticationToken().value_or(QString());
-    ApiCallResponse outlets = co_await DirectusDevGroup::getOutletsCall.call(token);
+    ApiCallResponse outlets = co_await fetchOutlets(token);
     if (!page)
         co_return;
     outletsResponse = outlets;
     // Without a readable list the drop-down keeps the outlets it had.
-    if (std::optional<QList<Json>> list = outletListOf(outlets))
-        FFAppState::instance().setOutletLists(std::move(*list));
+    storeOutletLists(FFAppState::instance(), outlets);
     rebuild();
     co_await getTransactionList(page);
 }
 
 QCoro::Task<> TransactionsModel::getTransactionList(QPointer<QWidget> page)
 {
-    const ApiCallResponse response = co_await loadTransactions(currentTransactionFilters());
+    FFAppState &state = FFAppState::instance();
+    const QString token = currentAuthenticationToken().value_or(QString());
+    const ApiCallResponse response
+        = co_await loadTransactions(state, transactionFilters(state), token);
     if (!page)
         co_return;
     if (!response.succeeded())

@@ -1,4 +1,4 @@
-#include "pages/transactions/transactions_query.h"
+#include "till/transactions_query.h"
 
 #include "backend/api_requests/api_manager.h"
 

@@ -1,4 +1,4 @@
-#include "modal_dialog/modal_payment/checkout.h"
+#include "till/checkout.h"
 
 #include "app_state.h"
 #include "backend/api_requests/api_calls.h"

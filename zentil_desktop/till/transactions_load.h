@@ -5,14 +5,16 @@
 
 #include "backend/api_requests/api_manager.h"
 #include "backend/schema/structs/orders_struct.h"
-#include "pages/transactions/transactions_query.h"
+#include "till/transactions_query.h"
 
 #include <QCoro/QCoroTask>
 #include <QFuture>
 #include <QList>
 
-// The filters the state store holds now.
-TransactionFilters currentTransactionFilters();
+class FFAppState;
+
+// The filters `state` holds now.
+TransactionFilters transactionFilters(const FFAppState &state);
 
 // The rows of an orders reply in the order given; elements that are not
 // readable orders are left out. No rows for a reply without a data list.
@@ -26,4 +28,6 @@ QFuture<QList<OrdersStruct>> ordersFromBodyInBackground(std::optional<Json> body
 // them in transactionList and notifies. A failed request leaves the rows
 // there are, so the cashier keeps what was shown. Only the latest load
 // stores: a slow answer for filters changed meanwhile is dropped.
-QCoro::Task<ApiCallResponse> loadTransactions(TransactionFilters filters);
+// `state` must outlive the load.
+QCoro::Task<ApiCallResponse> loadTransactions(
+    FFAppState &state, TransactionFilters filters, QString token);

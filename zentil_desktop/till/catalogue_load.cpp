@@ -1,9 +1,8 @@
-#include "modal_dialog/modal_list_items/catalogue_load.h"
+#include "till/catalogue_load.h"
 
 #include "app_state.h"
-#include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_calls.h"
-#include "modal_dialog/modal_list_items/item_list_entries.h"
+#include "till/item_list_entries.h"
 
 #include <QCoro/QCoroFuture>
 #include <QPromise>
@@ -44,9 +43,8 @@ QFuture<DecodedItems> itemsFromBodyInBackground(std::optional<Json> body)
     return future;
 }
 
-QCoro::Task<CatalogueLoad> loadCatalogue()
+QCoro::Task<CatalogueLoad> loadCatalogue(FFAppState &state, QString token)
 {
-    const QString token = currentAuthenticationToken().value_or(QString());
     CatalogueLoad load;
     load.response = co_await DirectusDevGroup::getItemsCall.call(token);
     std::optional<Json> body = std::exchange(load.response.jsonBody, std::nullopt);
@@ -60,7 +58,7 @@ QCoro::Task<CatalogueLoad> loadCatalogue()
     // Not one item readable: that is a broken reply, not an empty catalogue.
     if (items->records.isEmpty() && items->unreadable > 0)
         co_return load;
-    FFAppState::instance().setItemLists(std::move(items->records));
+    state.setItemLists(std::move(items->records));
     load.stored = true;
     co_return load;
 }

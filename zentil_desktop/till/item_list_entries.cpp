@@ -1,4 +1,4 @@
-#include "modal_dialog/modal_list_items/item_list_entries.h"
+#include "till/item_list_entries.h"
 
 #include "ff/core/ff_util.h"
 

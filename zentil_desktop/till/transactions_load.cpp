@@ -1,8 +1,7 @@
-#include "pages/transactions/transactions_load.h"
+#include "till/transactions_load.h"
 
 #include "actions/load_outcome.h"
 #include "app_state.h"
-#include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_calls.h"
 
 #include <QCoro/QCoroFuture>
@@ -12,9 +11,8 @@
 #include <exception>
 #include <memory>
 
-TransactionFilters currentTransactionFilters()
+TransactionFilters transactionFilters(const FFAppState &state)
 {
-    const FFAppState &state = FFAppState::instance();
     return TransactionFilters { state.filterDateStart(), state.filterDateEnd(),
         state.filterOutlet(), state.filterOrderNumber() };
 }
@@ -50,12 +48,12 @@ QFuture<QList<OrdersStruct>> ordersFromBodyInBackground(std::optional<Json> body
     return future;
 }
 
-QCoro::Task<ApiCallResponse> loadTransactions(TransactionFilters filters)
+QCoro::Task<ApiCallResponse> loadTransactions(
+    FFAppState &state, TransactionFilters filters, QString token)
 {
     // One list in the store, so one latest load for the whole till.
     static int latestLoad = 0;
     const int load = ++latestLoad;
-    const QString token = currentAuthenticationToken().value_or(QString());
     ApiCallResponse response
         = co_await DirectusDevGroup::getOrderCall.call(transactionsQuery(filters), token);
     if (!response.succeeded() || load != latestLoad)
@@ -64,7 +62,6 @@ QCoro::Task<ApiCallResponse> loadTransactions(TransactionFilters filters)
     QList<OrdersStruct> orders = co_await ordersFromBodyInBackground(std::move(body));
     if (load != latestLoad)
         co_return response;
-    FFAppState::instance().update(
-        [&] { FFAppState::instance().setTransactionList(std::move(orders)); });
+    state.update([&] { state.setTransactionList(std::move(orders)); });
     co_return response;
 }

@@ -11,6 +11,8 @@
 #include <QCoro/QCoroTask>
 #include <QFuture>
 
+class FFAppState;
+
 // The records of a catalogue reply, read on a pool thread: a large shop's
 // catalogue takes longer to read than a frame lasts. None when the body has
 // no "data". The body goes with it.
@@ -30,4 +32,4 @@ struct CatalogueLoad {
 // catalogue there is: emptying it would leave the scanner nothing to find
 // until the next good load. The
 // result reaches the store even when whoever asked for it has gone meanwhile.
-QCoro::Task<CatalogueLoad> loadCatalogue();
+QCoro::Task<CatalogueLoad> loadCatalogue(FFAppState &state, QString token);

@@ -1,6 +1,7 @@
-#include "pages/inventory/inventory_stocks.h"
+#include "till/inventory_stocks.h"
 
-#include "backend/api_requests/api_manager.h"
+#include "app_state.h"
+#include "backend/api_requests/api_calls.h"
 #include "ff/core/ff_util.h"
 
 #include <QPromise>
@@ -110,4 +111,16 @@ QFuture<ReadRecords<StocksStruct>> stocksFromBodyInBackground(std::optional<Json
         promise->finish();
     });
     return future;
+}
+
+QCoro::Task<ApiCallResponse> fetchStocks(QString outletId, QString token)
+{
+    const QString query = stockQuery(outletId);
+    co_return co_await DirectusDevGroup::getStocksCall.call(query, token);
+}
+
+void storeStocks(FFAppState &state, QList<StocksStruct> stocks)
+{
+    state.setStockLists(std::move(stocks));
+    state.update();
 }

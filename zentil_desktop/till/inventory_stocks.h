@@ -2,11 +2,15 @@
 
 // What the Inventory screen shows of the stock rows, as pure functions of the
 // records: the query for one outlet, which rows a SKU search keeps, and the
-// texts and picture of one row.
+// texts and picture of one row; and the load of those rows into the store.
+
+class FFAppState;
 
 #include "actions/load_outcome.h"
+#include "backend/api_requests/api_manager.h"
 #include "backend/schema/structs/stocks_struct.h"
 
+#include <QCoro/QCoroTask>
 #include <QFuture>
 #include <QList>
 #include <QString>
@@ -33,3 +37,9 @@ QString stockImageUrl(const QString &baseUrl, const StocksStruct &stock);
 // thread: twenty thousand rows take longer to read than a frame lasts. A body
 // without "data" gives no rows. The body goes with it.
 QFuture<ReadRecords<StocksStruct>> stocksFromBodyInBackground(std::optional<Json> body);
+
+// The stock rows of one outlet, the body still unread.
+QCoro::Task<ApiCallResponse> fetchStocks(QString outletId, QString token);
+
+// Replaces stockLists with `stocks` and notifies.
+void storeStocks(FFAppState &state, QList<StocksStruct> stocks);
