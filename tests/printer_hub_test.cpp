@@ -1,7 +1,6 @@
 // All printer connections behind one list of names, and the printer actions
 // of the settings screen, against a private cupsd, device nodes in a
 // temporary folder and a receipt folder.
-#include "app/my_app.h"
 #include "backend/api_requests/backoffice_settings.h"
 #include "custom_code/actions/connect_printer.h"
 #include "custom_code/actions/get_printers.h"
@@ -287,17 +286,16 @@ TEST_F(PrinterHubTest, ConnectPrinterTellsWhetherThePrinterIsReady)
     EXPECT_EQ(devices.nodeBytes("lp0"), "");
 }
 
-TEST_F(PrinterHubTest, TheTillsHubComesFromTheSettings)
+// The settings reach this folder through the app shell (StartupSettings
+// tests); here the till's hub prints where it is told to.
+TEST_F(PrinterHubTest, TheTillsHubPrintsToTheReceiptFolderItIsGiven)
 {
     // The hub's worker thread is new, so libcups there reads CUPS_SERVER.
     cupsd.exportServer();
-    const BackOfficeSettings kept = backOfficeSettings();
-    qputenv("ZENTIL_SETTINGS", receipts.filePath("none.ini").toUtf8());
-    applyBackOfficeSettings({ "zentil_desktop", "--receipt-folder", receiptFolder() });
-    qunsetenv("ZENTIL_SETTINGS");
+    const QString kept = tillReceiptFolder();
+    setTillReceiptFolder(receiptFolder());
     replacePrinterHub(nullptr);
     const std::optional<QList<PrintersStruct>> printers = run(getPrinters());
-    backOfficeSettings() = kept;
     qunsetenv("CUPS_SERVER");
     ASSERT_TRUE(printers);
     QStringList names;
@@ -307,7 +305,7 @@ TEST_F(PrinterHubTest, TheTillsHubComesFromTheSettings)
     EXPECT_TRUE(names.contains("Printer file")) << names.join(", ").toStdString();
     EXPECT_TRUE(run(printerHub().printBytes("Printer file", "nota")).ok());
     EXPECT_EQ(receiptFiles(), QList<QByteArray> { "nota" });
-    setTillReceiptFolder(kept.receiptFolder);
+    setTillReceiptFolder(kept);
 }
 
 TEST(ReceiptFolderSetting, FileThenEnvironmentThenCommandLine)
