@@ -2,11 +2,11 @@
 
 // Helpers of the benchmarks that drive screens (built with bench_main_widgets.cpp).
 #include "bench_support.h"
+#include "support/event_loop.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
@@ -18,20 +18,8 @@
 
 namespace bench_support {
 
-// Turns the event loop until `done` holds or `timeoutMs` passes, deleting
-// what was deleted later as the application's own loop would.
-inline bool spinUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(1);
-    }
-    return true;
-}
+// The tests' own wait: turns the event loop until `done` holds or the time is up.
+using test_support::spinUntil;
 
 // Turns the event loop with a timer meant to tick every millisecond and
 // keeps the longest gap between ticks: how long the window could not draw.
