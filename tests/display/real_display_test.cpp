@@ -393,6 +393,58 @@ TEST_F(RealDisplay, CheckoutWithTheKeyboardAlone)
     step(QStringLiteral("back-to-pos"));
 }
 
+// The same sale as a cashier with a mouse pays it: every press a click.
+TEST_F(RealDisplay, CheckoutWithTheMouse)
+{
+    ASSERT_NO_FATAL_FAILURE(openSignedIn());
+    for (const char *sku : { "KPS-001", "MIE-001", "KPS-001" }) {
+        type(QString::fromLatin1(sku));
+        key(QStringLiteral("Return"));
+    }
+    const QList<CartLine> cart { { QStringLiteral("KPS-001"), 2 },
+        { QStringLiteral("MIE-001"), 1 } };
+    const Totals totals = expectedTotals(demo(), cart);
+    expectTotals(QStringLiteral("the totals of two KPS-001 and one MIE-001"), totals);
+    ASSERT_LT(totals.total, 100000);
+
+    ASSERT_TRUE(clickOn(QStringLiteral("payButton")));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the payment dialog"),
+        [](const Snapshot &shown) { return hasDialog(shown, "paymentDialog"); }));
+    ASSERT_TRUE(clickOn(QStringLiteral("quickAmount2")));
+    EXPECT_TRUE(waitUntil(
+        QStringLiteral("100.000 chosen"),
+        [](const Snapshot &shown) {
+            return shown.text(QStringLiteral("cashAmountField")) == QLatin1String("100000");
+        },
+        kQuickMs));
+    step(QStringLiteral("cash-clicked"));
+
+    ASSERT_TRUE(clickOn(QStringLiteral("payNowButton")));
+    ASSERT_TRUE(waitUntil(
+        QStringLiteral("the checkout success dialog with the order"), [](const Snapshot &shown) {
+            return hasDialog(shown, "checkoutSuccess") && !hasDialog(shown, "paymentDialog")
+                && shown.text(QStringLiteral("value_order_number"))
+                       .contains(QLatin1String("/TRX-"));
+        }));
+    const Snapshot paid = settle();
+    step(QStringLiteral("success"));
+    const QString number = paid.text(QStringLiteral("value_order_number"));
+    EXPECT_EQ(paid.text(QStringLiteral("value_total")), QString::number(totals.total));
+    EXPECT_EQ(paid.text(QStringLiteral("value_change")), QString::number(100000 - totals.total));
+    QString error;
+    const auto stored = ordersNumbered(backOfficeInfo(), number, &error);
+    ASSERT_TRUE(stored.has_value()) << error.toStdString();
+    ASSERT_EQ(stored->size(), 1) << "orders stored as " << number.toStdString();
+
+    ASSERT_TRUE(clickOn(QStringLiteral("printReceiptButton")));
+    ASSERT_TRUE(waitUntil(QStringLiteral("the receipt printed to the receipt folder"),
+        [&](const Snapshot &) { return printedReceipts().size() == 1; }));
+    step(QStringLiteral("receipt-printed"));
+    const QString paper = previewText(previewLines(printedReceipts().front()));
+    EXPECT_TRUE(paper.contains(number)) << paper.toStdString();
+    EXPECT_TRUE(paper.contains(QString::number(totals.total))) << paper.toStdString();
+}
+
 TEST_F(RealDisplay, PrinterSettingsWithTheKeyboardAlone)
 {
     ASSERT_NO_FATAL_FAILURE(openSignedIn());
