@@ -86,7 +86,7 @@ TEST_F(FFModelTest, AdoptedModelIsSetUpOnceAcrossComponentsAndOutlivesThem)
     PartModel lent;
     QWidget page;
     for (int turn = 0; turn < 2; ++turn) {
-        ModelScope *scope = wrapWithModel(&lent, &page, [] {});
+        ModelScope *scope = wrapWithModel(&lent, &page, nullptr);
         auto *part = new Part<PartModel>(scope);
         scope->setChild(part);
         EXPECT_EQ(part->model.get(), &lent);
@@ -103,9 +103,9 @@ TEST_F(FFModelTest, ComponentAdoptsTheNearestModelOfItsExactType)
     PartModel outerModel, innerModel;
     OtherModel otherModel;
     QWidget page;
-    ModelScope *outer = wrapWithModel(&outerModel, &page, [] {});
-    ModelScope *middle = wrapWithModel(&otherModel, outer, [] {});
-    ModelScope *inner = wrapWithModel(&innerModel, middle, [] {});
+    ModelScope *outer = wrapWithModel(&outerModel, &page, nullptr);
+    ModelScope *middle = wrapWithModel(&otherModel, outer, nullptr);
+    ModelScope *inner = wrapWithModel(&innerModel, middle, nullptr);
 
     EXPECT_EQ(Part<PartModel>(inner).model.get(), &innerModel);
     EXPECT_EQ(Part<PartModel>(middle).model.get(), &outerModel);
@@ -132,29 +132,42 @@ TEST_F(FFModelTest, DialogDoesNotAdoptFromTheWindowThatOpenedIt)
     DialogModel lent;
     QWidget page;
     ModelScope *scope = wrapWithModel(
-        &lent, [](QWidget *s) { return new QWidget(s); }, [] {}, &page);
+        &lent, [](QWidget *s) { return new QWidget(s); }, nullptr, &page);
 
     Dialog dialog(scope->child());
     EXPECT_TRUE(dialog.model.owns());
     EXPECT_NE(dialog.model.get(), &lent);
 }
 
-TEST_F(FFModelTest, WrappedChildRebuildsItsParentThroughUpdatePage)
+TEST_F(FFModelTest, WrappedChildRedrawsItsParentOnceAfterTheEvent)
 {
-    QStringList steps;
+    QList<FFRedraws::Parts> redrawn;
     PartModel lent;
     QWidget page;
+    auto *redraws = new FFRedraws(&page, [&](FFRedraws::Parts parts) { redrawn << parts; });
     ModelScope *scope = wrapWithModel(
-        &lent, [](QWidget *s) { return new Part<PartModel>(s); },
-        [&] { steps << QStringLiteral("parent rebuilt"); }, &page);
+        &lent, [](QWidget *s) { return new Part<PartModel>(s); }, redraws, &page);
     auto *part = static_cast<Part<PartModel> *>(scope->child());
 
-    part->model->updatePage([&] { steps << QStringLiteral("changed"); });
-
-    EXPECT_EQ(steps, QStringList({ "changed", "parent rebuilt" }));
+    part->model->redraw(0x1);
+    part->model->redraw(0x4);
+    EXPECT_TRUE(redrawn.isEmpty()) << "not while the event is being handled";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(redrawn, QList<FFRedraws::Parts> { 0x5 });
     EXPECT_EQ(scope->layout()->contentsMargins(), QMargins());
     EXPECT_FALSE(lent.disposeWithComponent());
-    EXPECT_FALSE(lent.forwardUpdates());
+}
+
+TEST_F(FFModelTest, AModelNoScreenShowsAsksNothing)
+{
+    PartModel alone;
+    alone.redraw();
+    {
+        QWidget page;
+        alone.showOn(new FFRedraws(&page, [](FFRedraws::Parts) { FAIL() << "redrawn"; }));
+    }
+    alone.redraw();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(FFModelTest, MaybeDisposeFollowsTheDisposeWithComponentFlag)

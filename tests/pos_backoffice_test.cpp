@@ -4,6 +4,7 @@
 #include "actions/actions.h"
 #include "app_state.h"
 #include "backend/api_requests/api_calls.h"
+#include "components/list_order_item_pos/list_order_item_pos_widget.h"
 #include "ff/core/ff_util.h"
 #include "ff/widgets/ff_drop_down.h"
 #include "ff/widgets/ff_widgets.h"
@@ -205,6 +206,38 @@ TEST_F(Pos, UnknownCodesSayTidakAdaAndLeaveTheCart)
     }
     ASSERT_EQ(cart().size(), 1);
     EXPECT_EQ(cart()[0].qty(), 1);
+}
+
+// What one scan redraws of the screen, part by part.
+TEST_F(Pos, AScanRedrawsTheCartAndTheSummaryOnceAndAWrongCodeNoLine)
+{
+    openPos();
+    ASSERT_TRUE(waitForLoads());
+    ASSERT_TRUE(waitForCatalogue());
+    scan("EST-001");
+    auto *redraws = pos()->findChild<FFRedraws *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(redraws, nullptr);
+    QList<FFRedraws::Parts> redrawn;
+    QObject::connect(
+        redraws, &FFRedraws::redrawn, scanner(), [&](FFRedraws::Parts parts) { redrawn << parts; });
+    auto times = [&](FFRedraws::Parts part) {
+        return std::count_if(
+            redrawn.begin(), redrawn.end(), [&](auto parts) { return parts & part; });
+    };
+
+    scan("KPS-001");
+    ASSERT_EQ(cart().size(), 2);
+    EXPECT_EQ(times(pos_part::cart), 1);
+    EXPECT_EQ(times(pos_part::summary), 1);
+    EXPECT_EQ(times(pos_part::title | pos_part::dropDowns), 0);
+    EXPECT_EQ(summary("total"), formatNumber(FFAppState::instance().cartTotal(), "Rp"));
+
+    const QList<ListOrderItemPosWidget *> rows = pos()->findChildren<ListOrderItemPosWidget *>();
+    ASSERT_FALSE(rows.isEmpty());
+    redrawn.clear();
+    scan("NOPE");
+    EXPECT_EQ(times(pos_part::cart), 0);
+    EXPECT_EQ(pos()->findChildren<ListOrderItemPosWidget *>(), rows) << "the same row widgets";
 }
 
 TEST_F(Pos, AStrayEnterChangesNothingAndSaysNothing)

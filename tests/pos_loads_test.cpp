@@ -141,8 +141,9 @@ TEST_F(PosLoads, AScreenClosedByTheSignOutOfAFailedUserCheckLoadsNothingMore)
     state().setOutletActive(QString());
     state().setCustomerLists({ CustomersStruct({ .name = QStringLiteral("Budi") }) });
     serve({ { "errors", Json::array({ { { "message", "Invalid user credentials." } } }) } }, 401);
-    int rebuilds = 0;
-    model.rebuild = [&] { ++rebuilds; };
+    int notifications = 0;
+    QObject counting;
+    QObject::connect(&state(), &FFAppState::changed, &counting, [&] { ++notifications; });
     // The screen goes the way the router takes it away once the sign-out is out.
     auto *screen = new QWidget;
     QObject listener;
@@ -155,7 +156,7 @@ TEST_F(PosLoads, AScreenClosedByTheSignOutOfAFailedUserCheckLoadsNothingMore)
     const QList<LoadOutcome> outcomes = run(model.onOpen(screen));
     EXPECT_EQ(screen, nullptr);
     EXPECT_TRUE(outcomes.isEmpty());
-    EXPECT_EQ(rebuilds, 0);
+    EXPECT_EQ(notifications, 0);
     EXPECT_EQ(server.requests.size(), 1);
     ASSERT_EQ(state().customerLists().size(), 1);
     EXPECT_EQ(state().customerLists()[0].name(), "Budi");

@@ -73,8 +73,9 @@ TEST_F(CartTest, TotalsInTheirFixedOrder)
     setCompany(11, 5);
     state.setCartDiscountAmount(10);
     state.setCartDiscountType("percentage");
-    int notifications = 0;
-    QObject::connect(&state, &FFAppState::changed, [&] { ++notifications; });
+    QList<StoreAreas> notifications;
+    QObject::connect(
+        &state, &FFAppState::changed, [&](StoreAreas areas) { notifications << areas; });
     recalculateTotals(state);
     EXPECT_EQ(state.cartSubtotal(), 12345);
     EXPECT_EQ(state.cartDiscount(), 1234);
@@ -82,7 +83,7 @@ TEST_F(CartTest, TotalsInTheirFixedOrder)
     EXPECT_EQ(state.cartServiceCharge(), 555);
     EXPECT_EQ(state.cartTax(), 1222);
     EXPECT_EQ(state.cartTotal(), 12888);
-    EXPECT_EQ(notifications, 5);
+    EXPECT_EQ(notifications, QList<StoreAreas> { StoreArea::Totals }) << "one notification";
 }
 
 TEST_F(CartTest, FixedDiscountBeyondTheSubtotalGoesNegative)

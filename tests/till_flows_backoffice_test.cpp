@@ -52,8 +52,6 @@ QStringList outletNames(const FFAppState &state)
     return names;
 }
 
-const AfterWrite nothing = [] {};
-
 // One flow run into `state`; true when it says it stored what it loaded.
 using Flow = std::function<bool(FFAppState &state)>;
 
@@ -75,7 +73,7 @@ bool loadCustomers(FFAppState &state)
 bool loadCompany(FFAppState &state)
 {
     const ApiCallResponse reply = run(fetchCompany(token()));
-    const LoadOutcome outcome = storeCompanyAndOrderTypes(state, reply, nothing);
+    const LoadOutcome outcome = storeCompanyAndOrderTypes(state, reply);
     return reply.succeeded() && outcome.unreadableRecords == 0;
 }
 
@@ -155,17 +153,18 @@ TEST_F(TillFlows, TheUserCheckNamesTheSignedInCashier)
 TEST_F(TillFlows, TheOpeningLoadsStartFromWalkInAndTheDash)
 {
     FFAppState state;
-    int writes = 0;
-    const AfterWrite counted = [&] { ++writes; };
-    resetCustomerLists(state, counted);
-    resetOrderTypeLists(state, counted);
-    EXPECT_EQ(writes, 4);
+    QList<StoreAreas> told;
+    QObject::connect(&state, &FFAppState::changed, [&](StoreAreas areas) { told << areas; });
+    resetCustomerLists(state);
+    resetOrderTypeLists(state);
+    EXPECT_EQ(told, QList<StoreAreas>(2, StoreArea::Lists));
     EXPECT_EQ(customerNames(state), QStringList { "Walk-in" });
     EXPECT_EQ(orderTypeLabels(state), QStringList { "-" });
-    // Each order type offered is one more step for the screen to show.
+    // The company with all its order types is one change for the screens.
     const ApiCallResponse reply = run(fetchCompany(token()));
-    storeCompanyAndOrderTypes(state, reply, counted);
-    EXPECT_EQ(writes, 4 + 1 + 5);
+    storeCompanyAndOrderTypes(state, reply);
+    EXPECT_EQ(told, QList<StoreAreas>(3, StoreArea::Lists));
+    EXPECT_EQ(orderTypeLabels(state).size(), 1 + 5);
     EXPECT_EQ(orderTypeLabels(state).first(), "-");
 }
 

@@ -86,11 +86,16 @@ FFAppState &FFAppState::instance()
 FFAppState::FFAppState() = default;
 FFAppState::~FFAppState() = default;
 
-void FFAppState::update(const std::function<void()> &change)
+void FFAppState::update(StoreAreas areas, const std::function<void()> &change)
 {
     if (change)
         change();
-    Q_EMIT changed();
+    Q_EMIT changed(areas);
+}
+
+void FFAppState::update(const std::function<void()> &change)
+{
+    update(kEveryStoreArea, change);
 }
 
 // --- the fields of the table --------------------------------------------------

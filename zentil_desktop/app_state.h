@@ -4,6 +4,7 @@
 #include "store/encrypted_store.h"
 
 #include <QCoro/QCoroTask>
+#include <QFlags>
 #include <QHash>
 #include <QObject>
 
@@ -11,6 +12,28 @@
 #include <memory>
 
 class PendingItemLists;
+
+// What a change to the store touched, so that a screen redraws only the parts
+// that show it.
+enum class StoreArea : unsigned {
+    // The cart lines and the sale's choices: customer, order type, discount,
+    // the payment being taken.
+    Sale = 0x1,
+    // The totals worked out from the lines.
+    Totals = 0x2,
+    // Who is signed in, and at which outlet.
+    Session = 0x4,
+    // The lists a sale picks from: customers, order types, the company,
+    // outlets, printers.
+    Lists = 0x8,
+    Catalogue = 0x10,
+    // What the back-office screens fetched to show: orders, an order's
+    // detail, stocks.
+    Records = 0x20,
+};
+Q_DECLARE_FLAGS(StoreAreas, StoreArea)
+Q_DECLARE_OPERATORS_FOR_FLAGS(StoreAreas)
+inline constexpr StoreAreas kEveryStoreArea { 0x3f };
 
 // What the class declares for each field of app_state_fields.h, by kind.
 #define ZD_STATE_ACCESSORS(Kind, Type, name, Name, key) ZD_STATE_ACCESSORS_##Kind(Type, name, Name)
@@ -60,7 +83,10 @@ public:
     QCoro::Task<> initializePersistedState();
     QCoro::Task<> initializePersistedState(std::shared_ptr<EncryptedStore> store);
 
-    // Runs the change, then notifies every listener of changed().
+    // Runs the change, then notifies every listener of changed(), once: an
+    // action that writes several fields tells them in one update.
+    void update(StoreAreas areas, const std::function<void()> &change = {});
+    // The same for every area, as when a screen must refresh all others.
     void update(const std::function<void()> &change = {});
 
     std::shared_ptr<EncryptedStore> secureStorage;
@@ -93,7 +119,7 @@ public:
     void dropPendingCheckout();
 
 Q_SIGNALS:
-    void changed();
+    void changed(StoreAreas areas);
 
 private:
     // Queues the write of a value encoded behind the queue, off this thread.

@@ -7,14 +7,16 @@ void recalculateTotals(FFAppState &state)
 {
     const CartTotals totals = cartTotals(state.CartItemsState(), state.cartDiscountAmount(),
         state.cartDiscountType(), state.company());
-    state.update([&] { state.setCartSubtotal(totals.subtotal); });
-    state.update([&] { state.setCartDiscount(totals.discount); });
-    state.update([&] {
+    // All five at once: no screen may show a total of the former lines
+    // beside a subtotal of the new ones.
+    state.update(StoreArea::Totals, [&] {
+        state.setCartSubtotal(totals.subtotal);
+        state.setCartDiscount(totals.discount);
         state.setCartFinalSubtotal(totals.finalSubtotal);
         state.setCartServiceCharge(totals.serviceCharge);
+        state.setCartTax(totals.tax);
+        state.setCartTotal(totals.total);
     });
-    state.update([&] { state.setCartTax(totals.tax); });
-    state.update([&] { state.setCartTotal(totals.total); });
 }
 
 QCoro::Task<> recalculateAllGlobal()

@@ -9,7 +9,7 @@ class FFAppState;
 
 // Recomputes every cart total from the cart lines, in a fixed order:
 // subtotal, discount, subtotal after discount with the service charge, tax,
-// total. Listeners are notified after each of the five steps.
+// total. Listeners are notified once, when all five are set.
 QCoro::Task<> recalculateAllGlobal();
 void recalculateTotals(FFAppState &state);
 

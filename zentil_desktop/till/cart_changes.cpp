@@ -3,19 +3,29 @@
 #include "app_state.h"
 #include "sale/custom_functions.h"
 
-AddToCart scanIntoCart(FFAppState &state, const QString &code, const AfterWrite &afterWrite)
+AddToCart scanIntoCart(FFAppState &state, const QString &code)
 {
     const AddToCart result = addScannedCodeToCart(state, code);
-    if (result == AddToCart::BlankCode)
-        return result;
-    if (result == AddToCart::Added)
-        afterWrite();
-    state.setCartItemsState(recalculateCart(state.CartItemsState()));
-    afterWrite();
+    switch (result) {
+    case AddToCart::BlankCode:
+        break;
+    case AddToCart::Added:
+        // Its line subtotals were worked out as the line went in.
+        state.update(StoreArea::Sale);
+        break;
+    case AddToCart::NotFound:
+    case AddToCart::NoPrice:
+        // The lines are priced again as after any scan; a sale whose lines
+        // already add up is left alone, so nothing redraws for a wrong code.
+        QList<CartItemsStruct> priced = recalculateCart(state.CartItemsState());
+        if (priced != state.CartItemsState())
+            state.update(StoreArea::Sale, [&] { state.setCartItemsState(std::move(priced)); });
+        break;
+    }
     return result;
 }
 
-void switchOrderType(FFAppState &state, std::optional<qint64> id, const AfterWrite &afterWrite)
+void switchOrderType(FFAppState &state, std::optional<qint64> id)
 {
     state.setCartOrderType(id.value_or(0));
     // The order is sent with its type's label, so keep it with the id.
@@ -23,26 +33,24 @@ void switchOrderType(FFAppState &state, std::optional<qint64> id, const AfterWri
         if (type.id() == id.value_or(0))
             state.setCartOrderTypeLabel(type.label());
     }
-    afterWrite();
     // Line prices were fixed for the former order type.
     state.setCartItemsState({});
-    afterWrite();
+    state.update(StoreArea::Sale);
 }
 
-void clearSale(FFAppState &state, const AfterWrite &afterWrite)
+void clearSale(FFAppState &state)
 {
     state.setCartItemsState({});
     // A checkout left unfinished belongs to the sale now gone, also one of
     // an empty cart.
     state.dropPendingCheckout();
-    afterWrite();
     state.setCartDiscount(0);
     state.deleteCartDiscountAmount();
     state.deleteCartDiscountType();
     // The discount's id goes too, or the next order would name a discount
     // it did not get.
     state.setSelectedDiscount(QString());
-    afterWrite();
+    state.update(StoreArea::Sale);
 }
 
 void forgetSession(FFAppState &state)
@@ -51,4 +59,5 @@ void forgetSession(FFAppState &state)
     state.deleteAuthUserId();
     state.deleteOutletActive();
     state.deleteOutletActiveName();
+    state.update(StoreArea::Sale | StoreArea::Session);
 }

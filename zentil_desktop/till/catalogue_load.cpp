@@ -58,7 +58,7 @@ QCoro::Task<CatalogueLoad> loadCatalogue(FFAppState &state, QString token)
     // Not one item readable: that is a broken reply, not an empty catalogue.
     if (items->records.isEmpty() && items->unreadable > 0)
         co_return load;
-    state.setItemLists(std::move(items->records));
+    state.update(StoreArea::Catalogue, [&] { state.setItemLists(std::move(items->records)); });
     load.stored = true;
     co_return load;
 }

@@ -32,8 +32,7 @@ QCoro::Task<ApiCallResponse> searchCustomers(FFAppState &state, QString search, 
     const std::optional<Json> data = reply.get(QStringLiteral("$.data[:]"), true);
     ReadRecords<CustomersStruct> customers
         = readRecordList<CustomersStruct>(data.value_or(Json::array()), LoadedData::Customers);
-    state.setCustomerLists(std::move(customers.records));
-    state.update();
+    state.update(StoreArea::Lists, [&] { state.setCustomerLists(std::move(customers.records)); });
     co_return reply;
 }
 

@@ -121,6 +121,5 @@ QCoro::Task<ApiCallResponse> fetchStocks(QString outletId, QString token)
 
 void storeStocks(FFAppState &state, QList<StocksStruct> stocks)
 {
-    state.setStockLists(std::move(stocks));
-    state.update();
+    state.update(StoreArea::Records, [&] { state.setStockLists(std::move(stocks)); });
 }

@@ -25,7 +25,7 @@ std::optional<OrderDetailStruct> orderDetailOf(const ApiCallResponse &response)
 
 void storeOrderDetail(FFAppState &state, OrderDetailStruct order)
 {
-    state.update([&] { state.setOrderDetail(std::move(order)); });
+    state.update(StoreArea::Records, [&] { state.setOrderDetail(std::move(order)); });
 }
 
 QCoro::Task<ApiCallResponse> requestOrderCancel(QString orderId, QString token)

@@ -24,7 +24,7 @@ bool storeOutletLists(FFAppState &state, const ApiCallResponse &response)
     std::optional<QList<Json>> list = outletListOf(response);
     if (!list)
         return false;
-    state.setOutletLists(std::move(*list));
+    state.update(StoreArea::Lists, [&] { state.setOutletLists(std::move(*list)); });
     return true;
 }
 
@@ -52,6 +52,8 @@ std::optional<QList<OutletChoice>> pickableOutlets(const ApiCallResponse &reply)
 
 void chooseActiveOutlet(FFAppState &state, const OutletChoice &outlet)
 {
-    state.setOutletActive(outlet.id);
-    state.setOutletActiveName(outlet.name);
+    state.update(StoreArea::Session, [&] {
+        state.setOutletActive(outlet.id);
+        state.setOutletActiveName(outlet.name);
+    });
 }

@@ -33,12 +33,11 @@ UserStruct userOfReply(const ApiCallResponse &reply)
         .role = textAt(reply, QStringLiteral("$.data.role")) });
 }
 
-void resetCustomerLists(FFAppState &state, const AfterWrite &afterWrite)
+void resetCustomerLists(FFAppState &state)
 {
     state.deleteCustomerLists();
-    afterWrite();
     state.addToCustomerLists(CustomersStruct({ .name = QStringLiteral("Walk-in") }));
-    afterWrite();
+    state.update(StoreArea::Lists);
 }
 
 QCoro::Task<CustomersLoad> fetchCustomers(QString token)
@@ -63,17 +62,16 @@ bool storeCustomers(FFAppState &state, CustomersLoad &load)
 {
     if (!load.customers)
         return false;
-    state.setCustomerLists(std::move(*load.customers));
+    state.update(StoreArea::Lists, [&] { state.setCustomerLists(std::move(*load.customers)); });
     load.customers.reset();
     return true;
 }
 
-void resetOrderTypeLists(FFAppState &state, const AfterWrite &afterWrite)
+void resetOrderTypeLists(FFAppState &state)
 {
     state.deleteOrderTypeLists();
-    afterWrite();
     state.addToOrderTypeLists(OrderTypeStruct({ .label = QStringLiteral("-"), .id = 0 }));
-    afterWrite();
+    state.update(StoreArea::Lists);
 }
 
 QCoro::Task<ApiCallResponse> fetchCompany(QString token)
@@ -81,8 +79,7 @@ QCoro::Task<ApiCallResponse> fetchCompany(QString token)
     co_return co_await getCompanyCall.call(token);
 }
 
-LoadOutcome storeCompanyAndOrderTypes(
-    FFAppState &state, const ApiCallResponse &reply, const AfterWrite &afterWrite)
+LoadOutcome storeCompanyAndOrderTypes(FFAppState &state, const ApiCallResponse &reply)
 {
     LoadOutcome outcome { LoadedData::Company };
     if (!reply.succeeded())
@@ -96,7 +93,6 @@ LoadOutcome storeCompanyAndOrderTypes(
             state.setCompany(std::move(*company));
         else
             outcome.unreadableRecords = 1;
-        afterWrite();
     }
     for (int n = 1; n <= 5; ++n) {
         const auto value = reply.get(QStringLiteral("$.data[0].order_type_label%1").arg(n));
@@ -105,8 +101,8 @@ LoadOutcome storeCompanyAndOrderTypes(
         if (!label)
             continue;
         state.addToOrderTypeLists(OrderTypeStruct({ .label = *label, .id = n }));
-        afterWrite();
     }
+    state.update(StoreArea::Lists);
     return outcome;
 }
 

@@ -9,7 +9,6 @@
 #include "backend/api_requests/api_manager.h"
 #include "backend/schema/structs/customers_struct.h"
 #include "backend/schema/structs/user_struct.h"
-#include "till/after_write.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -24,7 +23,7 @@ QCoro::Task<ApiCallResponse> fetchCurrentUser(QString token);
 UserStruct userOfReply(const ApiCallResponse &reply);
 
 // The customer list as a sale starts: emptied, then only "Walk-in".
-void resetCustomerLists(FFAppState &state, const AfterWrite &afterWrite);
+void resetCustomerLists(FFAppState &state);
 
 struct CustomersLoad {
     ApiCallResponse response;
@@ -39,11 +38,10 @@ QCoro::Task<CustomersLoad> fetchCustomers(QString token);
 bool storeCustomers(FFAppState &state, CustomersLoad &load);
 
 // The order types as a sale starts: emptied, then only "-" (no type).
-void resetOrderTypeLists(FFAppState &state, const AfterWrite &afterWrite);
+void resetOrderTypeLists(FFAppState &state);
 QCoro::Task<ApiCallResponse> fetchCompany(QString token);
 // Stores the company of a successful reply and offers the order types it
 // names, in order.
-LoadOutcome storeCompanyAndOrderTypes(
-    FFAppState &state, const ApiCallResponse &reply, const AfterWrite &afterWrite);
+LoadOutcome storeCompanyAndOrderTypes(FFAppState &state, const ApiCallResponse &reply);
 
 QCoro::Task<ApiCallResponse> fetchProducts(QString token);

@@ -62,6 +62,6 @@ QCoro::Task<ApiCallResponse> loadTransactions(
     QList<OrdersStruct> orders = co_await ordersFromBodyInBackground(std::move(body));
     if (load != latestLoad)
         co_return response;
-    state.update([&] { state.setTransactionList(std::move(orders)); });
+    state.update(StoreArea::Records, [&] { state.setTransactionList(std::move(orders)); });
     co_return response;
 }

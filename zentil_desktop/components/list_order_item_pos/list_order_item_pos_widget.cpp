@@ -57,9 +57,7 @@ ListOrderItemPosWidget::ListOrderItemPosWidget(int position, QWidget *parent)
 
 QCoro::Task<> ListOrderItemPosWidget::deleteLine()
 {
-    FFAppState::instance().removeAtIndexFromCartItemsState(position_);
-    // The parent rebuilds its rows, this one included: keep nothing of `this`.
-    ListOrderItemPosModel *model = model_.get();
-    model->updatePage([] {});
+    FFAppState &state = FFAppState::instance();
+    state.update(StoreArea::Sale, [&] { state.removeAtIndexFromCartItemsState(position_); });
     co_await recalculateAllGlobal();
 }

@@ -16,17 +16,10 @@ void FFModel::maybeDispose()
         dispose();
 }
 
-FFModel &FFModel::setOnUpdate(std::function<void()> updateCallback)
+void FFModel::redraw(FFRedraws::Parts parts) const
 {
-    updateCallback_ = std::move(updateCallback);
-    forwardUpdates_ = false;
-    return *this;
-}
-
-void FFModel::updatePage(const std::function<void()> &callback)
-{
-    callback();
-    updateCallback_();
+    if (redraws_)
+        redraws_->request(parts);
 }
 
 ModelScope::ModelScope(FFModel *model, std::type_index type, QWidget *parent)

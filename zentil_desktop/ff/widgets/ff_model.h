@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ff/widgets/ff_redraws.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -28,7 +30,7 @@
 //   partModel = createModel<PartModel>(context);
 //   // ... and its page handing that model to the sub-part it shows:
 //   layout->addWidget(wrapWithModel(model_->partModel.get(),
-//       [](QWidget *scope) { return new Part(scope); }, [this] { rebuild(); }));
+//       [](QWidget *scope) { return new Part(scope); }, redraws_));
 
 // The common base of every page, dialog and screen-part model.
 class FFModel {
@@ -50,16 +52,17 @@ public:
     void setDisposeWithComponent(bool on) { disposeWithComponent_ = on; }
     void maybeDispose();
 
-    bool forwardUpdates() const { return forwardUpdates_; }
-    FFModel &setOnUpdate(std::function<void()> updateCallback);
-    // The only way a child asks the parent that wrapped its model to rebuild.
-    void updatePage(const std::function<void()> &callback);
+    // The screen that shows this model: its page, or the parent that lent it.
+    void showOn(FFRedraws *redraws) { redraws_ = redraws; }
+    // Asks that screen to redraw `parts` of it, once the event being handled
+    // is done: the one way a model has its own changes shown. Nothing while
+    // no screen shows it.
+    void redraw(FFRedraws::Parts parts = FFRedraws::kAll) const;
 
 private:
     bool initialised_ = false;
     bool disposeWithComponent_ = true;
-    bool forwardUpdates_ = false;
-    std::function<void()> updateCallback_ = [] {};
+    QPointer<FFRedraws> redraws_;
 };
 
 // A component's hold on its model: owning when the component built it, borrowed when adopted.
@@ -163,20 +166,20 @@ template <typename T> ModelHandle<T> createModel(QWidget *context)
 
 // Lends the parent's `model` to a child: returns an empty scope under `parent`; build the child
 // with the scope as its parent (so its createModel adopts the model), then scope->setChild(child).
-template <typename T>
-ModelScope *wrapWithModel(T *model, QWidget *parent, std::function<void()> updateCallback)
+// The model's redraws ask `redraws`, the parent's screen.
+template <typename T> ModelScope *wrapWithModel(T *model, QWidget *parent, FFRedraws *redraws)
 {
-    model->setOnUpdate(std::move(updateCallback));
+    model->showOn(redraws);
     model->setDisposeWithComponent(false);
     return new ModelScope(model, parent);
 }
 
 // The same, building the child at once with `makeChild(scope)`.
 template <typename T>
-ModelScope *wrapWithModel(T *model, const ModelScope::ChildFactory &makeChild,
-    std::function<void()> updateCallback, QWidget *parent = nullptr)
+ModelScope *wrapWithModel(T *model, const ModelScope::ChildFactory &makeChild, FFRedraws *redraws,
+    QWidget *parent = nullptr)
 {
-    ModelScope *scope = wrapWithModel(model, parent, std::move(updateCallback));
+    ModelScope *scope = wrapWithModel(model, parent, redraws);
     scope->setChild(makeChild(scope));
     return scope;
 }

@@ -18,10 +18,8 @@ QCoro::Task<> ModalCustomerAddModel::save(QPointer<FFDialogContent> dialog)
     if (reply.succeeded()) {
         showSnackBar(dialog, QStringLiteral("Pelanggan baru disimpan"),
             FFTheme::of(dialog).success(), Qt::white);
-        rebuild();
         Q_EMIT dialog->closeRequested();
         co_return;
     }
     showSnackBar(dialog, QStringLiteral("Gagal menyimpan"), FixedColors::errorRed, Qt::white);
-    rebuild();
 }

@@ -7,7 +7,6 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 
-#include <functional>
 #include <optional>
 
 class FFDialogContent;
@@ -19,13 +18,6 @@ public:
     QString email;
     // The answer of the last save; none before one.
     std::optional<ApiCallResponse> addResponse;
-    // Redraws the dialog.
-    std::function<void()> rebuild = [] {};
-
-    void dispose() override
-    {
-        rebuild = [] {};
-    }
 
     // Saves the customer; saved, the dialog closes and says so; refused, it
     // says so and stays open with the fields as typed. The dialog owns the

@@ -26,7 +26,7 @@ QCoro::Task<> ModalDiscountModel::loadDiscounts(QPointer<FFDialogContent> dialog
         if (!dialog)
             co_return;
         discountsResponse = reply;
-        rebuild();
+        redraw();
     } while (askAgain_);
     loading_ = false;
 }

@@ -8,24 +8,16 @@
 #include <QList>
 #include <QPointer>
 
-#include <functional>
-
 class FFDialogContent;
 
 class ModalDiscountModel final : public FFModel {
 public:
-    // The latest answer; none until the first arrives.
+    // The latest answer; none until the first arrives. Each one asks the
+    // dialog to redraw its list.
     std::optional<ApiCallResponse> discountsResponse;
-    // Redraws the list from discountsResponse.
-    std::function<void()> rebuild = [] {};
-
-    void dispose() override
-    {
-        rebuild = [] {};
-    }
 
     // As the dialog opens: asks for the discounts, and again whenever the
-    // store notifies while the dialog is open.
+    // store notifies while the dialog is open, whatever it notifies about.
     void open(FFDialogContent *dialog);
     // Asks for the discounts; asked again while a request runs, it asks once
     // more when that one has answered, so the list reflects the last ask.

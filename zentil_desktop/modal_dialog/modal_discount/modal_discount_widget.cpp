@@ -40,7 +40,7 @@ ModalDiscountWidget::ModalDiscountWidget(QWidget *parent)
     column->addWidget(buildHeader());
     column->addWidget(buildList(), 1);
 
-    model_->rebuild = [this] { showRows(); };
+    model_->showOn(new FFRedraws(this, [this](FFRedraws::Parts) { showRows(); }));
     model_->open(this);
 }
 

@@ -12,7 +12,6 @@ void ModalListItemsModel::dispose()
     // The fields belong to the dialog's widget tree, which releases them.
     skuSearchField.clear();
     nameSearchField.clear();
-    rebuild = [] {};
 }
 
 QCoro::Task<LoadOutcome> ModalListItemsModel::reloadCatalogue(QPointer<FFDialogContent> dialog)
@@ -23,8 +22,6 @@ QCoro::Task<LoadOutcome> ModalListItemsModel::reloadCatalogue(QPointer<FFDialogC
     if (!dialog)
         co_return load.outcome;
     itemsResponse = load.response;
-    if (load.stored)
-        rebuild();
     co_return load.outcome;
 }
 
@@ -32,14 +29,14 @@ QCoro::Task<AddToCart> ModalListItemsModel::addToCart(
     QPointer<FFDialogContent> dialog, ItemsStruct item)
 {
     const QString sku = item.sku();
-    const AddToCart result = addItemToCart(FFAppState::instance(), sku, item);
+    FFAppState &state = FFAppState::instance();
+    const AddToCart result = addItemToCart(state, sku, item);
     if (result != AddToCart::Added)
         co_return result;
-    rebuild();
+    state.update(StoreArea::Sale);
     co_await recalculateAllGlobal();
     if (!dialog)
         co_return result;
-    rebuild();
     Q_EMIT dialog->closeRequested();
     co_return result;
 }

@@ -21,8 +21,6 @@ public:
     QPointer<QLineEdit> nameSearchField;
     // The last items reply; its body has gone to the reader.
     std::optional<ApiCallResponse> itemsResponse;
-    // Redraws the dialog from the state store and the fields' texts.
-    std::function<void()> rebuild = [] {};
 
     void dispose() override;
 

@@ -128,7 +128,9 @@ ModalListItemsWidget::ModalListItemsWidget(QWidget *parent)
     column->addWidget(list_);
     column->addStretch();
 
-    model_->rebuild = [this] { rebuild(); };
+    auto *redraws = new FFRedraws(this, [this](FFRedraws::Parts) { showRows(); });
+    redraws->follow(StoreArea::Catalogue);
+    model_->showOn(redraws);
     auto *keys = new CatalogueKeys(this, list_);
     for (QObject *target :
         { static_cast<QObject *>(list_), static_cast<QObject *>(model_->skuSearchField),
@@ -137,7 +139,7 @@ ModalListItemsWidget::ModalListItemsWidget(QWidget *parent)
     // Both fields ask for the focus as the dialog opens; the SKU field, first, gets it.
     setFocusProxy(model_->skuSearchField);
     ItemImages::shared().retryFailed();
-    rebuild();
+    redraws->redrawNow();
     // After the first frame, so the dialog shows the stored catalogue meanwhile.
     QTimer::singleShot(0, this, [this] {
         const QPointer<FFDialogContent> dialog(this);
@@ -181,7 +183,7 @@ QLineEdit *ModalListItemsWidget::addSearchField(
     field->setStyleSheet(searchFieldStyle(FFTheme::of(this)));
     field->setFixedWidth(260);
     // Typing alone filters nothing: Enter applies the search.
-    connect(field, &QLineEdit::returnPressed, this, &ModalListItemsWidget::rebuild);
+    connect(field, &QLineEdit::returnPressed, this, [this] { model_->redraw(); });
     row->addWidget(field);
     return field;
 }
@@ -209,7 +211,7 @@ void ModalListItemsWidget::buildList()
         [viewport = list_->viewport()] { viewport->update(); });
 }
 
-void ModalListItemsWidget::rebuild()
+void ModalListItemsWidget::showRows()
 {
     const QList<ItemsStruct> &catalogue = FFAppState::instance().itemLists();
     const QString sku = model_->skuSearchField ? model_->skuSearchField->text() : QString();

@@ -30,10 +30,9 @@ public:
     // Empty when there is no such row.
     QRect controlRect(const QString &name);
 
-    // Shows the catalogue as the fields' texts filter it.
-    void rebuild();
-
 private:
+    // Shows the catalogue as the fields' texts filter it.
+    void showRows();
     QWidget *buildTitleBar();
     QLineEdit *addSearchField(QLayout *row, const QString &name, const QString &hint);
     void buildList();

@@ -110,11 +110,11 @@ QCoro::Task<> ModalOrderDetailModel::loadOrder(QPointer<FFDialogContent> dialog)
     std::optional<OrderDetailStruct> order = orderDetailOf(response);
     if (!order) {
         // Kept on screen: the order shown before. The buttons follow the answer.
-        rebuild();
+        redraw();
         co_return;
     }
     storeOrderDetail(FFAppState::instance(), std::move(*order));
-    rebuild();
+    redraw();
 }
 
 QCoro::Task<> ModalOrderDetailModel::printReceipt(QPointer<FFDialogContent> dialog)
@@ -155,5 +155,5 @@ QCoro::Task<> ModalOrderDetailModel::cancelOrder(QPointer<FFDialogContent> dialo
         co_return;
     cancelling_ = false;
     dialog->setHeldOpen(false);
-    rebuild();
+    redraw();
 }

@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class FFDialogContent;
@@ -55,13 +54,6 @@ public:
     QString orderId;
     // The last order-detail answer; none until the first arrives.
     std::optional<ApiCallResponse> orderDetailResponse;
-    // Redraws the dialog from the state store and this model.
-    std::function<void()> rebuild = [] {};
-
-    void dispose() override
-    {
-        rebuild = [] {};
-    }
 
     // The order of the last answer as the back office gave it (`$.data`),
     // the one a receipt is made from.

@@ -36,7 +36,6 @@ ModalOrderDetailWidget::ModalOrderDetailWidget(QString orderId, QWidget *parent)
 {
     setObjectName(QStringLiteral("orderDetail"));
     model_->orderId = std::move(orderId);
-    model_->rebuild = [this] { rebuild(); };
     fillBackground(this, FFTheme::of(this).secondaryBackground());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
@@ -48,8 +47,10 @@ ModalOrderDetailWidget::ModalOrderDetailWidget(QString orderId, QWidget *parent)
     body->addWidget(buildFacts(), 1);
     body->addWidget(buildLines(), 1);
     column->addLayout(body, 1);
-    connect(&FFAppState::instance(), &FFAppState::changed, this, &ModalOrderDetailWidget::rebuild);
-    rebuild();
+    auto *redraws = new FFRedraws(this, [this](FFRedraws::Parts) { showOrder(); });
+    redraws->follow(StoreArea::Records);
+    model_->showOn(redraws);
+    redraws->redrawNow();
     // The order is asked for once, after the first frame.
     QTimer::singleShot(0, this, [this] { model_->loadOrder(QPointer<FFDialogContent>(this)); });
 }
@@ -157,7 +158,7 @@ QWidget *ModalOrderDetailWidget::buildLine(const OrderDetailLine &line, int inde
     return box;
 }
 
-void ModalOrderDetailWidget::rebuild()
+void ModalOrderDetailWidget::showOrder()
 {
     const OrderDetailStruct &order = FFAppState::instance().orderDetail();
     orderNumber_->setText(order.orderNumber());

@@ -35,7 +35,7 @@ private:
     QWidget *buildGroup(const QList<OrderDetailFact> &facts, QWidget *parent);
     QWidget *buildLines();
     QWidget *buildLine(const OrderDetailLine &line, int index, QWidget *parent);
-    void rebuild();
+    void showOrder();
     void showLines(const QList<OrderDetailLine> &lines);
     void showCancelState();
 

@@ -60,7 +60,6 @@ void ModalPaymentModel::dispose()
 {
     // Typing left waiting dies with the dialog.
     FFDebouncer::instance().cancel(debounceTags());
-    rebuild = [] {};
 }
 
 void ModalPaymentModel::open()
@@ -73,20 +72,20 @@ void ModalPaymentModel::open()
     state.setPaymentNote(QString());
     if (cartPaymentAmountField)
         cartPaymentAmountField->setText(QString::number(state.cartTotal()));
-    rebuild();
+    redraw();
 }
 
 void ModalPaymentModel::chooseTab(int tab)
 {
     FFAppState::instance().setPaymentChannel(
         tab == 0 ? payment_channel::cash : payment_channel::debitCard);
-    rebuild();
+    redraw();
 }
 
 void ModalPaymentModel::chooseChannel(const QString &channel)
 {
     FFAppState::instance().setPaymentChannel(channel);
-    rebuild();
+    redraw();
 }
 
 void ModalPaymentModel::setCashAmount(qint64 amount)
@@ -105,16 +104,16 @@ void ModalPaymentModel::chooseQuickAmount(std::optional<qint64> amount)
         cartPaymentAmountField->setText(QString::number(cash));
         cartPaymentAmountField->setCursorPosition(int(cartPaymentAmountField->text().size()));
     }
-    rebuild();
+    redraw();
 }
 
 void ModalPaymentModel::cashTyped(const QString &text)
 {
-    // The rebuild is looked up when the timer fires: the dialog may be gone.
+    // Cancelled with the dialog (dispose), so `this` is alive when it fires.
     FFDebouncer::instance().debounce(kCashTag, typingPauseMs(), [this, text] {
         if (const auto amount = parseCashAmount(text)) {
             setCashAmount(*amount);
-            rebuild();
+            redraw();
         }
     });
 }
@@ -123,7 +122,7 @@ void ModalPaymentModel::orderNoteTyped(const QString &tag, const QString &text)
 {
     FFDebouncer::instance().debounce(tag, typingPauseMs(), [this, text] {
         FFAppState::instance().setOrderNote(text);
-        rebuild();
+        redraw();
     });
 }
 
@@ -131,7 +130,7 @@ void ModalPaymentModel::paymentNoteTyped(const QString &text)
 {
     FFDebouncer::instance().debounce(kPaymentNoteTag, typingPauseMs(), [this, text] {
         FFAppState::instance().setPaymentNote(text);
-        rebuild();
+        redraw();
     });
 }
 
@@ -153,7 +152,7 @@ QCoro::Task<std::optional<CheckoutResult>> ModalPaymentModel::pay(QPointer<FFDia
     const QString companyId = state.company().id();
     state.setOrderItems(
         generateOrderItems(state.outletActive(), companyId, state.CartItemsState()));
-    rebuild();
+    redraw();
     // 2-5. The order, its lines, the stock and the read-back.
     CheckoutSale sale { orderDocumentInputs(state), state.orderItems() };
     const QString token = currentAuthenticationToken().value_or(QString());

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,8 +31,8 @@ inline const QString qris = QStringLiteral("QRIS");
 } // namespace payment_channel
 
 // What the payment dialog keeps and does. It writes the payment fields of the
-// state store directly, without the store's notification, and asks its dialog
-// to redraw (rebuild).
+// state store directly, without the store's notification (nothing else shows
+// them), and asks its dialog to redraw.
 class ModalPaymentModel final : public FFModel {
 public:
     // The debounce tags of the four fields.
@@ -52,8 +51,6 @@ public:
     QPointer<QLineEdit> textOrderNoteField;
     QPointer<QLineEdit> textOrderNote2Field;
     QPointer<QLineEdit> textPaymentNoteField;
-    // Redraws the dialog from the state store.
-    std::function<void()> rebuild = [] {};
 
     ModalPaymentModel();
     ~ModalPaymentModel() override;

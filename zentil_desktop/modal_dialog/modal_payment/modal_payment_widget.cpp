@@ -86,7 +86,7 @@ QCoro::Task<> payNow(QPointer<ModalPaymentWidget> dialog)
     if (!result->paid) {
         showSnackBar(
             dialog, QStringLiteral("Order Gagal"), 4000, orderFailedLook(FFTheme::of(dialog)));
-        dialog->rebuild();
+        dialog->model().redraw();
         co_return;
     }
     const QPointer<QWidget> window = dialog->window();
@@ -122,11 +122,12 @@ ModalPaymentWidget::ModalPaymentWidget(QWidget *parent)
     pages_->addWidget(buildNonCashPage());
     column->addWidget(pages_, 1);
 
-    model_->rebuild = [this] { rebuild(); };
-    connect(&FFAppState::instance(), &FFAppState::changed, this, &ModalPaymentWidget::rebuild);
+    auto *redraws = new FFRedraws(this, [this](FFRedraws::Parts) { showPayment(); });
+    redraws->follow(StoreArea::Sale | StoreArea::Totals);
+    model_->showOn(redraws);
     // The cashier types the cash at once; a click inside ends that (mousePressEvent).
     setFocusProxy(model_->cartPaymentAmountField);
-    rebuild();
+    redraws->redrawNow();
     QTimer::singleShot(0, this, [this] {
         model_->open();
         model_->cartPaymentAmountField->selectAll();
@@ -258,7 +259,7 @@ void ModalPaymentWidget::addPayFooter(QVBoxLayout *column, QWidget *page, const 
     payButtons_.append(pay);
 }
 
-void ModalPaymentWidget::rebuild()
+void ModalPaymentWidget::showPayment()
 {
     const FFAppState &state = FFAppState::instance();
     const FFTheme &theme = FFTheme::of(this);

@@ -23,8 +23,6 @@ public:
     explicit ModalPaymentWidget(QWidget *parent = nullptr);
 
     ModalPaymentModel &model() const { return *model_; }
-    // Redraws the tab, the change, the channels and the pay buttons from the store.
-    void rebuild();
 
     static constexpr int kHeight = 500;
     static constexpr int kWidthPercent = 40;
@@ -34,6 +32,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // The tab, the change, the channels and the pay buttons, from the store.
+    void showPayment();
     QWidget *buildCashPage();
     QWidget *buildNonCashPage();
     QLineEdit *addField(QVBoxLayout *column, QWidget *page, const QString &name,

@@ -5,25 +5,13 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
-#include <QPointer>
-
-#include <functional>
-
-class QWidget;
 
 class CustomersModel final : public FFModel {
 public:
     // The search field's text; a search runs on Enter only.
     QString searchText;
-    // Redraws the list from the state store.
-    std::function<void()> rebuild = [] {};
-
-    void dispose() override
-    {
-        rebuild = [] {};
-    }
 
     // Loads the customers matching searchText into the store's customer
     // list, which the POS screen offers too. A failed load keeps the list.
-    QCoro::Task<> geCustomerLists(QPointer<QWidget> page);
+    QCoro::Task<> geCustomerLists();
 };

@@ -34,7 +34,6 @@ CustomersWidget::CustomersWidget(QWidget *parent)
     , model_(createModel<CustomersModel>(this))
 {
     setObjectName(QStringLiteral("customersPage"));
-    model_->rebuild = [this] { rebuild(); };
     auto *content = new QWidget(this);
     buildPageFrame(this, QStringLiteral("Pelanggan"), true).body->addWidget(content, 1);
     auto *body = new QVBoxLayout(content);
@@ -43,10 +42,11 @@ CustomersWidget::CustomersWidget(QWidget *parent)
     body->addWidget(searchBar(content));
     body->addWidget(listArea(content), 1);
 
-    connect(&FFAppState::instance(), &FFAppState::changed, this, &CustomersWidget::rebuild);
-    rebuild();
+    auto *redraws = new FFRedraws(this, [this](FFRedraws::Parts) { showCustomers(); });
+    redraws->follow(StoreArea::Lists);
+    redraws->redrawNow();
     // Every customer, once the page is up.
-    QTimer::singleShot(0, this, [this] { model_->geCustomerLists(QPointer<QWidget>(this)); });
+    QTimer::singleShot(0, this, [this] { model_->geCustomerLists(); });
 }
 
 QWidget *CustomersWidget::searchBar(QWidget *parent)
@@ -93,7 +93,7 @@ QWidget *CustomersWidget::listArea(QWidget *parent)
     return listStack_;
 }
 
-void CustomersWidget::rebuild()
+void CustomersWidget::showCustomers()
 {
     const QList<CustomersStruct> customers = sortedByName(FFAppState::instance().customerLists());
     listStack_->setCurrentIndex(customers.isEmpty() ? 1 : 0);
@@ -142,8 +142,7 @@ QWidget *CustomersWidget::customerRow(const CustomersStruct &customer, int index
 
 void CustomersWidget::search()
 {
-    rebuild();
-    model_->geCustomerLists(QPointer<QWidget>(this));
+    model_->geCustomerLists();
 }
 
 QCoro::Task<> CustomersWidget::addCustomer()
@@ -153,8 +152,7 @@ QCoro::Task<> CustomersWidget::addCustomer()
     if (!page)
         co_return;
     // Saved or not, the list is loaded again for the search as it stands.
-    rebuild();
-    co_await model_->geCustomerLists(page);
+    co_await model_->geCustomerLists();
 }
 
 void CustomersWidget::mousePressEvent(QMouseEvent *event)

@@ -29,7 +29,7 @@ protected:
 private:
     QWidget *searchBar(QWidget *parent);
     QWidget *listArea(QWidget *parent);
-    void rebuild();
+    void showCustomers();
     void showRows(const QList<CustomersStruct> &customers);
     QWidget *customerRow(const CustomersStruct &customer, int index);
     void search();

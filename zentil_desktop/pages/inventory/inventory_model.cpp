@@ -30,7 +30,6 @@ void InventoryModel::dispose()
 {
     // The field belongs to the page's widget tree, which releases it.
     skuField.clear();
-    rebuild = [] {};
 }
 
 QCoro::Task<> InventoryModel::openScreen(QPointer<QWidget> page)
@@ -43,11 +42,8 @@ QCoro::Task<> InventoryModel::openScreen(QPointer<QWidget> page)
         outletsResponse = outlets;
         if (!storeOutletLists(FFAppState::instance(), outlets))
             tellLoadFailed(page);
-        rebuild();
     }
     co_await getStockLists(page);
-    if (page)
-        rebuild();
 }
 
 QCoro::Task<> InventoryModel::getStockLists(QPointer<QWidget> page)
@@ -80,8 +76,5 @@ QCoro::Task<> InventoryModel::getStockLists(QPointer<QWidget> page)
 QCoro::Task<> InventoryModel::chooseOutlet(QPointer<QWidget> page, std::optional<QString> outletId)
 {
     outletChoice = outletId;
-    rebuild();
     co_await getStockLists(page);
-    if (page)
-        rebuild();
 }

@@ -7,7 +7,6 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,8 +23,6 @@ public:
     std::optional<ApiCallResponse> stocksResponse;
     // The outlets reply of this visit, when the till had no outlets yet.
     std::optional<ApiCallResponse> outletsResponse;
-    // Redraws the page from the state store and the SKU field.
-    std::function<void()> rebuild = [] {};
 
     void initState(QWidget *context) override;
     void dispose() override;

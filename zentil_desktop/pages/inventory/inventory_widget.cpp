@@ -79,7 +79,7 @@ InventoryWidget::InventoryWidget(QWidget *parent)
     , model_(createModel<InventoryModel>(this))
 {
     setObjectName(QStringLiteral("inventoryPage"));
-    model_->rebuild = [this] { rebuild(); };
+    redraws_ = new FFRedraws(this, [this](FFRedraws::Parts parts) { redraw(parts); });
     auto *content = new QWidget(this);
     buildPageFrame(this, QStringLiteral("Inventori"), true).body->addWidget(content, 1);
     auto *body = new QVBoxLayout(content);
@@ -90,9 +90,10 @@ InventoryWidget::InventoryWidget(QWidget *parent)
     body->addWidget(thinRule(content));
     body->addWidget(buildListArea(content), 1);
 
-    connect(&FFAppState::instance(), &FFAppState::changed, this, &InventoryWidget::rebuild);
+    redraws_->follow(StoreArea::Lists, kOutletsPart);
+    redraws_->follow(StoreArea::Records, kRowsPart);
     connect(&ItemImages::shared(), &ItemImages::changed, rows_, &StockListModel::imageChanged);
-    rebuild();
+    redraws_->redrawNow();
     // After the first frame, so the page shows the rows of the last visit meanwhile.
     QTimer::singleShot(0, this, [this] { model_->openScreen(QPointer<QWidget>(this)); });
 }
@@ -111,7 +112,7 @@ QWidget *InventoryWidget::buildSearchBar(QWidget *parent)
     sku->setStyleSheet(searchFieldStyle(theme));
     sku->setMinimumHeight(48);
     // A SKU search asks nothing of the back office: Enter only redraws.
-    connect(sku, &QLineEdit::returnPressed, this, &InventoryWidget::rebuild);
+    connect(sku, &QLineEdit::returnPressed, this, [this] { redraws_->request(kRowsPart); });
     model_->skuField = sku;
     row->addWidget(sku, 1);
 
@@ -144,10 +145,12 @@ QWidget *InventoryWidget::buildListArea(QWidget *parent)
     return listOrEmpty_;
 }
 
-void InventoryWidget::rebuild()
+void InventoryWidget::redraw(FFRedraws::Parts parts)
 {
-    showOutlets();
-    showRows();
+    if (parts & kOutletsPart)
+        showOutlets();
+    if (parts & kRowsPart)
+        showRows();
 }
 
 void InventoryWidget::showOutlets()

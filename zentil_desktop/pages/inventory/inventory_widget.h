@@ -29,13 +29,16 @@ protected:
 private:
     QWidget *buildSearchBar(QWidget *parent);
     QWidget *buildListArea(QWidget *parent);
-    void rebuild();
+    static constexpr FFRedraws::Parts kOutletsPart = 0x1;
+    static constexpr FFRedraws::Parts kRowsPart = 0x2;
+    void redraw(FFRedraws::Parts parts);
     void showOutlets();
     void showRows();
 
     ModelHandle<InventoryModel> model_;
     FFDropDown *outletDropDown_ = nullptr;
     StockListModel *rows_ = nullptr;
+    FFRedraws *redraws_ = nullptr;
     QListView *list_ = nullptr;
     QStackedWidget *listOrEmpty_ = nullptr;
     QList<StocksStruct> shownStocks_;

@@ -53,8 +53,7 @@ QCoro::Task<QList<LoadOutcome>> PosModel::onOpen(QPointer<QWidget> page)
             co_return {};
         userResponse = me;
         if (me.succeeded()) {
-            state.setAuthUser(userOfReply(me));
-            rebuild();
+            state.update(StoreArea::Session, [&] { state.setAuthUser(userOfReply(me)); });
             // Signing out from the picker (outlets unavailable) ends like a
             // failed user check: back to the login after the loads.
             std::function<void()> onSignOut = [&goToLogin, page, this] {
@@ -64,7 +63,6 @@ QCoro::Task<QList<LoadOutcome>> PosModel::onOpen(QPointer<QWidget> page)
             co_await openOutletPicker(false, onSignOut);
             if (!page)
                 co_return {};
-            rebuild();
         } else {
             co_await signOutNow(page);
             // Signing out may have closed the screen, and this model with it.
@@ -89,27 +87,26 @@ QCoro::Task<QList<LoadOutcome>> PosModel::onOpen(QPointer<QWidget> page)
 QCoro::Task<LoadOutcome> PosModel::loadCustomers(QPointer<QWidget> page)
 {
     FFAppState &state = FFAppState::instance();
-    resetCustomerLists(state, rebuild);
+    resetCustomerLists(state);
     const QString bearer = token();
     CustomersLoad load = co_await fetchCustomers(bearer);
     if (!page)
         co_return LoadOutcome { LoadedData::Customers };
     customersResponse = load.response;
-    if (storeCustomers(state, load))
-        rebuild();
+    storeCustomers(state, load);
     co_return load.outcome;
 }
 
 QCoro::Task<LoadOutcome> PosModel::loadCompanyAndOrderTypes(QPointer<QWidget> page)
 {
     FFAppState &state = FFAppState::instance();
-    resetOrderTypeLists(state, rebuild);
+    resetOrderTypeLists(state);
     const QString bearer = token();
     ApiCallResponse reply = co_await fetchCompany(bearer);
     if (!page)
         co_return LoadOutcome { LoadedData::Company };
     companyResponse = reply;
-    co_return storeCompanyAndOrderTypes(state, reply, rebuild);
+    co_return storeCompanyAndOrderTypes(state, reply);
 }
 
 QCoro::Task<LoadOutcome> PosModel::loadCatalogue(QPointer<QWidget> page)
@@ -119,8 +116,6 @@ QCoro::Task<LoadOutcome> PosModel::loadCatalogue(QPointer<QWidget> page)
     if (!page)
         co_return load.outcome;
     itemsResponse = load.response;
-    if (load.stored)
-        rebuild();
     co_return load.outcome;
 }
 
@@ -136,7 +131,7 @@ QCoro::Task<> PosModel::loadProducts(QPointer<QWidget> page)
 
 QCoro::Task<AddToCart> PosModel::scan(QString code)
 {
-    const AddToCart result = scanIntoCart(FFAppState::instance(), code, rebuild);
+    const AddToCart result = scanIntoCart(FFAppState::instance(), code);
     if (result == AddToCart::BlankCode)
         co_return result;
     co_await recalculateAll();
@@ -145,9 +140,8 @@ QCoro::Task<AddToCart> PosModel::scan(QString code)
 QCoro::Task<> PosModel::changeCustomer(std::optional<QString> id)
 {
     dropDownPelangganValue = id;
-    rebuild();
-    FFAppState::instance().setSelectedCustomer(id.value_or(QString()));
-    rebuild();
+    FFAppState &state = FFAppState::instance();
+    state.update(StoreArea::Sale, [&] { state.setSelectedCustomer(id.value_or(QString())); });
     co_return;
 }
 
@@ -170,8 +164,7 @@ QCoro::Task<> PosModel::changeOrderType(QPointer<QWidget> page, std::optional<qi
         }
     }
     dropDownOrderTypeValue = id;
-    rebuild();
-    switchOrderType(state, id, rebuild);
+    switchOrderType(state, id);
     co_await recalculateAll();
 }
 
@@ -184,12 +177,12 @@ void PosModel::restoreOrderTypeChoice()
             ? std::optional<QString>(QString::number(*dropDownOrderTypeValue))
             : std::nullopt);
     restoringOrderType_ = false;
-    rebuild();
+    redraw(pos_part::dropDowns);
 }
 
 QCoro::Task<> PosModel::clearCart()
 {
-    clearSale(FFAppState::instance(), rebuild);
+    clearSale(FFAppState::instance());
     co_await recalculateAll();
 }
 
@@ -210,7 +203,6 @@ QCoro::Task<bool> PosModel::signOut(QPointer<QWidget> page)
     if (!page)
         co_return true;
     forgetSession(FFAppState::instance());
-    rebuild();
     goNamedAuth(page, QStringLiteral("Login"));
     co_return true;
 }

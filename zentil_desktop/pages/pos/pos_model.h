@@ -9,6 +9,17 @@
 
 #include <QPointer>
 
+// The parts of the POS screen, each redrawn on its own.
+namespace pos_part {
+// The outlet in the title bar.
+inline constexpr FFRedraws::Parts title = 0x1;
+// The customers and order types the drop-downs offer.
+inline constexpr FFRedraws::Parts dropDowns = 0x2;
+inline constexpr FFRedraws::Parts cart = 0x4;
+// The totals, with the company's service charge and tax rates.
+inline constexpr FFRedraws::Parts summary = 0x8;
+} // namespace pos_part
+
 // What the POS screen loads and does: the opening sequence, the two loads,
 // scanning, the drop-down changes, clearing the cart and signing out. The
 // screen owns the model; each flow stops once the screen is gone.
@@ -29,8 +40,6 @@ public:
     std::unique_ptr<FormFieldController<QString>> dropDownOrderTypeValueController;
     std::unique_ptr<FFDynamicModels<ListOrderItemPosModel>> listOrderItemPosModels;
 
-    // Redraws the screen from the state store.
-    std::function<void()> rebuild = [] {};
     // Opens the outlet picker over the screen and waits until it closes;
     // onSignOut is offered when the outlets cannot be loaded.
     std::function<QCoro::Task<>(bool dismissible, std::function<void()> onSignOut)>

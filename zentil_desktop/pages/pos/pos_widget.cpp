@@ -56,7 +56,12 @@ PosWidget::PosWidget(QWidget *parent)
     // focus for a click on a button too, and the scanner would lose the
     // next code.
     setFocusPolicy(Qt::NoFocus);
-    model_->rebuild = [this] { rebuild(); };
+    redraws_ = new FFRedraws(this, [this](FFRedraws::Parts parts) { redraw(parts); });
+    redraws_->follow(StoreArea::Session, pos_part::title);
+    redraws_->follow(StoreArea::Lists, pos_part::dropDowns | pos_part::summary);
+    redraws_->follow(StoreArea::Sale, pos_part::cart);
+    redraws_->follow(StoreArea::Totals, pos_part::summary);
+    model_->showOn(redraws_);
     model_->openOutletPicker = [this](bool dismissible, std::function<void()> onSignOut) {
         return openOutletPicker(dismissible, std::move(onSignOut));
     };
@@ -73,8 +78,7 @@ PosWidget::PosWidget(QWidget *parent)
     frame.body->addLayout(main, 1);
     addShortcuts();
 
-    connect(&FFAppState::instance(), &FFAppState::changed, this, &PosWidget::rebuild);
-    rebuild();
+    redraws_->redrawNow();
     // The opening sequence runs once, after the first frame.
     QTimer::singleShot(0, this, [self = QPointer<QWidget>(this), this] {
         if (self)
@@ -156,13 +160,21 @@ void PosWidget::addShortcuts()
     add(QKeySequence(Qt::Key_F8), [this] { return openPayment(); });
 }
 
-void PosWidget::rebuild()
+void PosWidget::redraw(FFRedraws::Parts parts)
 {
-    const FFAppState &state = FFAppState::instance();
-    outletButton_->setText(state.outletActiveName());
-    rebuildDropDowns();
-    rebuildCart();
-    rebuildSummary();
+    if (parts & pos_part::title)
+        redrawTitle();
+    if (parts & pos_part::dropDowns)
+        redrawDropDowns();
+    if (parts & pos_part::cart)
+        redrawCart();
+    if (parts & pos_part::summary)
+        redrawSummary();
+}
+
+void PosWidget::redrawTitle()
+{
+    outletButton_->setText(FFAppState::instance().outletActiveName());
 }
 
 void PosWidget::mousePressEvent(QMouseEvent *event)
@@ -190,7 +202,9 @@ void PosWidget::showEvent(QShowEvent *event)
 
 QCoro::Task<> PosWidget::afterDialog()
 {
-    rebuild();
+    // The discount and payment dialogs write the sale without telling the
+    // store: the whole screen is drawn again, once, as they close.
+    redraws_->request();
     scanner_->takeFocus();
     co_return;
 }

@@ -13,7 +13,7 @@ class ScannerTextInputWidget;
 
 // The sale: title bar, sale bar (catalogue, scanner, customer, order type),
 // the cart lines and the summary panel. Everything shown is read from the
-// state store whenever the screen rebuilds.
+// state store; each part is redrawn when the store changes what it shows.
 class PosWidget final : public QWidget {
     Q_OBJECT
 
@@ -22,8 +22,6 @@ public:
     ~PosWidget() override;
 
     PosModel &model() const { return *model_; }
-    // Redraws everything from the state store.
-    void rebuild();
 
     static constexpr QSize kItemPickerSize { 960, 500 };
     static constexpr QSize kDiscountSize { 700, 300 };
@@ -43,9 +41,11 @@ private:
     QWidget *buildCartList();
     QWidget *buildSummaryPanel();
     void addShortcuts();
-    void rebuildDropDowns();
-    void rebuildCart();
-    void rebuildSummary();
+    void redraw(FFRedraws::Parts parts);
+    void redrawTitle();
+    void redrawDropDowns();
+    void redrawCart();
+    void redrawSummary();
 
     QCoro::Task<> openOutletPicker(bool dismissible, std::function<void()> onSignOut);
     QCoro::Task<> openItemPicker();
@@ -57,6 +57,7 @@ private:
     void handleScan(const QString &code);
 
     ModelHandle<PosModel> model_;
+    FFRedraws *redraws_ = nullptr;
     FFButtonWidget *outletButton_ = nullptr;
     ScannerTextInputWidget *scanner_ = nullptr;
     FFDropDown *customerDropDown_ = nullptr;

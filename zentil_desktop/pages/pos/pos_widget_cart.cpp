@@ -175,7 +175,7 @@ QWidget *PosWidget::buildSummaryPanel()
     return panel;
 }
 
-void PosWidget::rebuildDropDowns()
+void PosWidget::redrawDropDowns()
 {
     const FFAppState &state = FFAppState::instance();
     QStringList ids;
@@ -194,15 +194,15 @@ void PosWidget::rebuildDropDowns()
     orderTypeDropDown_->setOptions(types, labels);
 }
 
-void PosWidget::rebuildCart()
+void PosWidget::redrawCart()
 {
-    // A totals update notifies five times; the rows only change with the lines.
+    // A sale's choices change without its lines: the rows stay then.
     const QList<CartItemsStruct> &cart = FFAppState::instance().CartItemsState();
     if (shownCart_ && *shownCart_ == cart)
         return;
     shownCart_ = cart;
     // Old rows go at once from view; later from memory, as one of them may
-    // be running the delete that caused this rebuild.
+    // still be running the delete that caused this redraw.
     while (cartRows_->count() > 1) {
         QLayoutItem *item = cartRows_->takeAt(0);
         if (QWidget *row = item->widget()) {
@@ -219,12 +219,12 @@ void PosWidget::rebuildCart()
         ModelScope *scope = wrapWithModel(
             rowModel,
             [position](QWidget *parent) { return new ListOrderItemPosWidget(position, parent); },
-            [this] { rebuild(); }, content);
+            redraws_, content);
         cartRows_->insertWidget(position, scope);
     }
 }
 
-void PosWidget::rebuildSummary()
+void PosWidget::redrawSummary()
 {
     const FFAppState &state = FFAppState::instance();
     summary_.value(QStringLiteral("subtotal"))->setText(money(state.cartSubtotal()));

@@ -17,15 +17,15 @@ QCoro::Task<> PrinterSettingModel::scanPrinters(QPointer<QWidget> page)
     printers = found;
     if (!found)
         co_return;
-    FFAppState::instance().setPrinterLists(*found);
-    rebuild();
+    FFAppState &state = FFAppState::instance();
+    state.update(StoreArea::Lists, [&] { state.setPrinterLists(*found); });
 }
 
 QCoro::Task<> PrinterSettingModel::choosePrinter(QPointer<QWidget> page, PrintersStruct printer)
 {
     const QString name = printer.name();
-    FFAppState::instance().setPrinterSetName(name);
-    rebuild();
+    FFAppState &state = FFAppState::instance();
+    state.update(StoreArea::Lists, [&] { state.setPrinterSetName(name); });
     auto connecting = connectPrinter(name);
     const PrintOutcome outcome = co_await std::move(connecting);
     if (!page)
@@ -34,7 +34,6 @@ QCoro::Task<> PrinterSettingModel::choosePrinter(QPointer<QWidget> page, Printer
         showFailureSnackBar(page, printFailureMessage(outcome.failure));
     else
         showSuccessSnackBar(page, QStringLiteral("Printer berhasil di set"));
-    rebuild();
 }
 
 QCoro::Task<> PrinterSettingModel::printTestPage(QPointer<QWidget> page)

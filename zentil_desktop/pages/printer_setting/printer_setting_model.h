@@ -7,7 +7,6 @@
 #include <QList>
 #include <QPointer>
 
-#include <functional>
 #include <optional>
 
 class QWidget;
@@ -17,13 +16,6 @@ public:
     // The printers of the last scan on this visit; none before one or after
     // a failed one.
     std::optional<QList<PrintersStruct>> printers;
-    // Redraws the page from the state store.
-    std::function<void()> rebuild = [] {};
-
-    void dispose() override
-    {
-        rebuild = [] {};
-    }
 
     // Looks for printers; a scan that fails keeps the list as it was.
     QCoro::Task<> scanPrinters(QPointer<QWidget> page);

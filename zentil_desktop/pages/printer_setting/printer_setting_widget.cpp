@@ -19,7 +19,6 @@ PrinterSettingWidget::PrinterSettingWidget(QWidget *parent)
     , model_(createModel<PrinterSettingModel>(this))
 {
     setObjectName(QStringLiteral("printerSettingPage"));
-    model_->rebuild = [this] { rebuild(); };
     auto *content = new QWidget(this);
     buildPageFrame(this, QStringLiteral("Pengaturan printer"), true).body->addWidget(content, 1);
     auto *body = new QVBoxLayout(content);
@@ -41,7 +40,9 @@ PrinterSettingWidget::PrinterSettingWidget(QWidget *parent)
     sides->addWidget(scroll_, 1);
     sides->addWidget(previewPanel(content));
     body->addLayout(sides, 1);
-    rebuild();
+    auto *redraws = new FFRedraws(this, [this](FFRedraws::Parts) { showPrinters(); });
+    redraws->follow(StoreArea::Lists);
+    redraws->redrawNow();
 }
 
 QWidget *PrinterSettingWidget::topBar(QWidget *parent)
@@ -82,7 +83,7 @@ QWidget *PrinterSettingWidget::previewPanel(QWidget *parent)
     return panel;
 }
 
-void PrinterSettingWidget::rebuild()
+void PrinterSettingWidget::showPrinters()
 {
     chosenName_->setText(FFAppState::instance().printerSetName());
     // Rows are made again only for another list: a "Set printer" still

@@ -23,7 +23,7 @@ protected:
 private:
     QWidget *topBar(QWidget *parent);
     QWidget *previewPanel(QWidget *parent);
-    void rebuild();
+    void showPrinters();
     void showRows();
     QWidget *printerRow(const PrintersStruct &printer, int index);
 

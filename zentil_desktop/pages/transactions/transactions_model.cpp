@@ -30,7 +30,6 @@ QCoro::Task<> TransactionsModel::openScreen(QPointer<QWidget> page)
     const QDateTime today = now.addMSecs(-now.time().msec());
     FFAppState::instance().setFilterDateStart(today);
     FFAppState::instance().setFilterDateEnd(today);
-    rebuild();
     const QString token = currentAuthenticationToken().value_or(QString());
     ApiCallResponse outlets = co_await fetchOutlets(token);
     if (!page)
@@ -38,7 +37,6 @@ QCoro::Task<> TransactionsModel::openScreen(QPointer<QWidget> page)
     outletsResponse = outlets;
     // Without a readable list the drop-down keeps the outlets it had.
     storeOutletLists(FFAppState::instance(), outlets);
-    rebuild();
     co_await getTransactionList(page);
 }
 
@@ -52,13 +50,11 @@ QCoro::Task<> TransactionsModel::getTransactionList(QPointer<QWidget> page)
         co_return;
     if (!response.succeeded())
         tellLoadFailed(page);
-    rebuild();
 }
 
 QCoro::Task<> TransactionsModel::searchOrderNumber(QPointer<QWidget> page, QString text)
 {
     FFAppState::instance().setFilterOrderNumber(text);
-    rebuild();
     co_await getTransactionList(page);
 }
 
@@ -67,7 +63,6 @@ QCoro::Task<> TransactionsModel::pickStartDate(QPointer<QWidget> page, std::opti
     if (day)
         pickedStartDate = localMidnight(day);
     FFAppState::instance().setFilterDateStart(pickedStartDate);
-    rebuild();
     co_await getTransactionList(page);
 }
 
@@ -76,7 +71,6 @@ QCoro::Task<> TransactionsModel::pickEndDate(QPointer<QWidget> page, std::option
     if (day)
         pickedEndDate = localMidnight(day);
     FFAppState::instance().setFilterDateEnd(pickedEndDate);
-    rebuild();
     co_await getTransactionList(page);
 }
 
@@ -84,6 +78,5 @@ QCoro::Task<> TransactionsModel::chooseOutlet(QPointer<QWidget> page, QString ou
 {
     outletChoice = outletId;
     FFAppState::instance().setFilterOutlet(outletId);
-    rebuild();
     co_await getTransactionList(page);
 }

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,13 +27,6 @@ public:
     // The drop-down's value; it starts empty on every visit.
     std::unique_ptr<FormFieldController<QString>> outletChoiceController
         = std::make_unique<FormFieldController<QString>>();
-    // Redraws the page from the state store.
-    std::function<void()> rebuild = [] {};
-
-    void dispose() override
-    {
-        rebuild = [] {};
-    }
 
     // What the screen does as it opens: today as the range, the outlets,
     // then the orders.

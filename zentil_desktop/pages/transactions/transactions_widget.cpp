@@ -67,7 +67,6 @@ TransactionsWidget::TransactionsWidget(QWidget *parent)
     , model_(createModel<TransactionsModel>(this))
 {
     setObjectName(QStringLiteral("transactionsPage"));
-    model_->rebuild = [this] { rebuild(); };
     auto *content = new QWidget(this);
     buildPageFrame(this, QStringLiteral("Transaksi"), true).body->addWidget(content, 1);
     auto *body = new QVBoxLayout(content);
@@ -75,8 +74,10 @@ TransactionsWidget::TransactionsWidget(QWidget *parent)
     body->setSpacing(16);
     body->addWidget(filterBar(content));
     body->addWidget(listPanel(content), 1);
-    connect(&FFAppState::instance(), &FFAppState::changed, this, &TransactionsWidget::rebuild);
-    rebuild();
+    auto *redraws = new FFRedraws(this, [this](FFRedraws::Parts parts) { redraw(parts); });
+    redraws->follow(StoreArea::Lists, kOutletsPart);
+    redraws->follow(StoreArea::Records, kRowsPart);
+    redraws->redrawNow();
     // The opening sequence runs once, after the first frame.
     QTimer::singleShot(0, this, [self = QPointer<QWidget>(this), this] {
         if (self)
@@ -179,11 +180,11 @@ QWidget *TransactionsWidget::listPanel(QWidget *parent)
     return listOrEmpty_;
 }
 
-void TransactionsWidget::rebuild()
+void TransactionsWidget::redraw(FFRedraws::Parts parts)
 {
-    if (shownOutlets_ != FFAppState::instance().outletLists())
+    if ((parts & kOutletsPart) && shownOutlets_ != FFAppState::instance().outletLists())
         showOutlets();
-    if (shownOrders_ != FFAppState::instance().transactionList())
+    if ((parts & kRowsPart) && shownOrders_ != FFAppState::instance().transactionList())
         showRows();
 }
 

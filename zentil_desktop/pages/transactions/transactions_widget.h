@@ -45,7 +45,9 @@ private:
     QCoro::Task<> pickDate(bool start);
     // Opens the order and, once it is closed, loads the rows again.
     QCoro::Task<> openOrder(QString orderId);
-    void rebuild();
+    static constexpr FFRedraws::Parts kOutletsPart = 0x1;
+    static constexpr FFRedraws::Parts kRowsPart = 0x2;
+    void redraw(FFRedraws::Parts parts);
     void showOutlets();
     void showRows();
     void openRow(int row);
