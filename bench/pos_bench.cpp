@@ -90,7 +90,7 @@ private:
 void emptyCart()
 {
     FFAppState::instance().setCartItemsState({});
-    bench_support::spinUntil([] { return false; }, 20);
+    bench_support::drainEvents();
 }
 
 // Each code and its Enter with no turn of the event loop between them, then

@@ -20,6 +20,8 @@ namespace bench_support {
 
 // The tests' own wait: turns the event loop until `done` holds or the time is up.
 using test_support::spinUntil;
+// The tests' own drain: every posted event and deferred delete handled.
+using test_support::drainEvents;
 
 // Turns the event loop with a timer meant to tick every millisecond and
 // keeps the longest gap between ticks: how long the window could not draw.

@@ -8,11 +8,11 @@
 #include "backend/schema/structs/order_detail_struct.h"
 #include "backend/schema/structs/orders_struct.h"
 #include "backend/schema/structs/stocks_struct.h"
-#include "modal_dialog/modal_discount/modal_discount_model.h"
-#include "modal_dialog/modal_outlet_lists/modal_outlet_lists_model.h"
 #include "sale/custom_functions.h"
 #include "support/backoffice_info.h"
-#include "support/test_support.h"
+#include "support/event_loop.h"
+#include "till/discounts.h"
+#include "till/outlet_lists.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

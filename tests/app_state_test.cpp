@@ -1,13 +1,39 @@
 #include "actions/actions.h"
 #include "app_state.h"
+#include "ff/core/ff_waits.h"
 #include "store/csv_row.h"
 #include "support/store_fixture.h"
 
 #include <QThreadPool>
+#include <QTimer>
 
+using namespace std::chrono_literals;
 using namespace test_support;
 
 namespace {
+
+// While it lives, a restarted state starts restoring its catalogue soon.
+class ShortCatalogueRestore {
+public:
+    ShortCatalogueRestore() { FFWaits::current().catalogueRestore = 50ms; }
+    ~ShortCatalogueRestore() { FFWaits::current() = saved_; }
+    ShortCatalogueRestore(const ShortCatalogueRestore &) = delete;
+    ShortCatalogueRestore &operator=(const ShortCatalogueRestore &) = delete;
+
+private:
+    FFWaits saved_ = FFWaits::current();
+};
+
+// Turns the event loop until the delayed catalogue restore of a state
+// started before this call has begun: a timer of the same length started
+// after it fires after it. The limit only bounds a failure.
+bool pastTheDelayedRestore()
+{
+    QObject context;
+    bool passed = false;
+    QTimer::singleShot(FFWaits::current().catalogueRestore, &context, [&] { passed = true; });
+    return spinUntil([&] { return passed; }, 5000);
+}
 
 class AppStateTest : public StoreFixture {
 protected:
@@ -339,10 +365,11 @@ TEST_F(AppStateTest, DeletingTheCatalogueForgetsTheOneStillDecodingToo)
         settle(*state);
     }
     {
+        const ShortCatalogueRestore soon;
         auto state = restart();
         state->deleteItemLists();
         settle(*state);
-        spinUntil([] { return false; }, 400); // past the delayed start of the decode
+        ASSERT_TRUE(pastTheDelayedRestore());
         EXPECT_TRUE(state->itemLists().isEmpty());
         EXPECT_EQ(state->findItemBySku("A"), nullptr);
     }
@@ -356,8 +383,9 @@ TEST_F(AppStateTest, TheCatalogueRestoresOnItsOwnAfterStart)
         state->setItemLists({ ItemsStruct({ .sku = "A" }) });
         settle(*state);
     }
+    const ShortCatalogueRestore soon;
     auto state = restart();
-    spinUntil([] { return false; }, 400); // past the delayed start, without reading
+    ASSERT_TRUE(pastTheDelayedRestore()); // without reading
     // Gone from the store now: only a read that already happened still has it.
     state->secureStorage->remove("ff_itemLists");
     run(state->secureStorage->flush());

@@ -1,7 +1,6 @@
-// The customers page's pure parts: the search query, the order of the list
-// and the body a new customer is saved with.
-#include "modal_dialog/modal_customer_add/modal_customer_add_model.h"
-#include "pages/customers/customers_model.h"
+// The customers' parts without a screen: the search query, the order of the
+// list and the body a new customer is saved with.
+#include "till/customers.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,11 @@ TEST(FFWaits, TheApplicationWaitsOneSecondOnTheSplashAndTwoAfterTyping)
     EXPECT_EQ(FFWaits::current().typingPause, 2000ms);
 }
 
+TEST(FFWaits, TheApplicationRestoresTheCatalogueAFifthOfASecondAfterStart)
+{
+    EXPECT_EQ(FFWaits::current().catalogueRestore, 200ms);
+}
+
 TEST(FFWaits, ASetWaitHoldsForEveryReader)
 {
     const FFWaits real = FFWaits::current();

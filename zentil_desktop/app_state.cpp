@@ -1,5 +1,6 @@
 #include "app_state.h"
 
+#include "ff/core/ff_waits.h"
 #include "sale/custom_functions.h"
 #include "store/persisted_values.h"
 #include "store/secure_storage.h"
@@ -50,8 +51,6 @@ namespace {
 namespace keys {
 ZD_APP_STATE_FIELDS(ZD_STATE_KEY)
 }
-
-constexpr int kItemListsRestoreDelayMs = 200;
 
 // Runs one restore step; a failing step leaves its field at the default.
 template <typename Step> void guarded(Step step)
@@ -204,7 +203,8 @@ void FFAppState::scheduleItemListsRestore()
     pendingItemLists_ = std::make_shared<PendingItemLists>();
     // Started shortly after, so the first frames are drawn without competing
     // with the decode; a reader that comes earlier starts it itself.
-    QTimer::singleShot(kItemListsRestoreDelayMs, this, [this] { startItemListsRestore(); });
+    QTimer::singleShot(
+        FFWaits::current().catalogueRestore, this, [this] { startItemListsRestore(); });
 }
 
 void FFAppState::startItemListsRestore() const
