@@ -25,8 +25,8 @@ protected:
 
     void SetUp() override
     {
-        QObject::connect(redraws, &FFRedraws::redrawn,
-            [this](FFRedraws::Parts parts) { told << parts; });
+        QObject::connect(
+            redraws, &FFRedraws::redrawn, [this](FFRedraws::Parts parts) { told << parts; });
         redraws->follow(StoreArea::Sale, kCart);
         redraws->follow(StoreArea::Totals | StoreArea::Lists, kSummary);
         redraws->follow(StoreArea::Session, kTitle);
@@ -53,7 +53,8 @@ TEST_P(RedrawsAfterTheStore, OnceAfterTheEventWithThePartsThatShowWhatChanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, RedrawsAfterTheStore,
-    ::testing::Values(Notified { "scan", { StoreArea::Sale, StoreArea::Totals }, { kCart | kSummary } },
+    ::testing::Values(
+        Notified { "scan", { StoreArea::Sale, StoreArea::Totals }, { kCart | kSummary } },
         Notified { "totals five times",
             { StoreArea::Totals, StoreArea::Totals, StoreArea::Totals, StoreArea::Totals,
                 StoreArea::Totals },

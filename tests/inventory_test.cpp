@@ -288,6 +288,7 @@ TEST_F(Inventory, NoActiveOutletAsksNothingAndShowsTheHintAndEmptyState)
     state().setStockLists({ stockOf("OLD-1") });
     InventoryWidget *page = open();
     ASSERT_TRUE(spinUntil([&] { return state().stockLists().isEmpty(); }));
+    drainEvents(); // the page redraws after the change
     EXPECT_TRUE(server.requests.isEmpty());
     EXPECT_FALSE(window.findChild<QLabel *>("snackBar"));
     auto *outlets = page->findChild<FFDropDown *>("outletDropDown");

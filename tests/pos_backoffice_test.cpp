@@ -364,6 +364,7 @@ TEST_F(Pos, TotalsFollowThePricingRules)
     state.setCartDiscountAmount(10);
     state.setCartDiscountType("percentage");
     run(recalculateAllGlobal());
+    drainEvents(); // the screen redraws after the change
     // 41000, 10 % off, 5 % service charge and 11 % tax on 36900.
     EXPECT_EQ(summary("subtotal"), "Rp41.000");
     EXPECT_EQ(summary("discount"), "Rp4.100");

@@ -67,6 +67,7 @@ protected:
         ASSERT_TRUE(target);
         click(target);
         ASSERT_TRUE(spinUntil([&] { return target && !target->isBusy(); }, 15000));
+        drainEvents(); // the page redraws after the press's last step
     }
 
     std::string message() const
