@@ -393,14 +393,28 @@ TEST_F(RealDisplay, CheckoutWithTheKeyboardAlone)
     step(QStringLiteral("back-to-pos"));
 }
 
-// The same sale as a cashier with a mouse pays it: every press a click.
+// The same sale as a cashier with a mouse pays it: every press a click, a
+// line scanned by mistake deleted with one too.
 TEST_F(RealDisplay, CheckoutWithTheMouse)
 {
     ASSERT_NO_FATAL_FAILURE(openSignedIn());
-    for (const char *sku : { "KPS-001", "MIE-001", "KPS-001" }) {
+    for (const char *sku : { "KPS-001", "AIR-001", "MIE-001" }) {
         type(QString::fromLatin1(sku));
         key(QStringLiteral("Return"));
     }
+    ASSERT_TRUE(waitUntil(QStringLiteral("three cart lines"), [](const Snapshot &shown) {
+        return shown.all(QStringLiteral("deleteLineButton")).size() == 3;
+    }));
+    // The line of AIR-001 goes with the mouse; the scanner keeps the keyboard.
+    const QList<SeenWidget> deletes = latest().all(QStringLiteral("deleteLineButton"));
+    clickAt(deletes.at(1).centre());
+    ASSERT_TRUE(waitUntil(QStringLiteral("two cart lines"), [](const Snapshot &shown) {
+        return shown.all(QStringLiteral("deleteLineButton")).size() == 2;
+    }));
+    EXPECT_EQ(settle().focus(), QStringLiteral("scannerField"));
+    step(QStringLiteral("line-deleted"));
+    type(QStringLiteral("KPS-001"));
+    key(QStringLiteral("Return"));
     const QList<CartLine> cart { { QStringLiteral("KPS-001"), 2 },
         { QStringLiteral("MIE-001"), 1 } };
     const Totals totals = expectedTotals(demo(), cart);

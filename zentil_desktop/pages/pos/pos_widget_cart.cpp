@@ -96,6 +96,9 @@ QWidget *PosWidget::buildCartList()
 {
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("cartList"));
+    // A click on a row's delete button leaves the keyboard with the scanner:
+    // the next code scanned must still reach it. Tab still reaches the rows.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto *content = new QWidget(scroll);
