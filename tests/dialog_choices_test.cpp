@@ -96,7 +96,7 @@ TEST(ItemRow, NamesAndImageAddressOfAnItemWithoutVariantOrImage)
         = item({ { "product", { { "name", "Pisang Goreng" }, { "image", nullptr } } } });
     EXPECT_EQ(productNameOf(plain), "Pisang Goreng");
     EXPECT_EQ(variantNameOf(plain), "");
-    EXPECT_EQ(productImageUrl("http://bo", plain), "http://bo/assets/");
+    EXPECT_EQ(productImageUrl("http://bo", plain), "") << "no picture, nothing to ask for";
     const ItemsStruct pictured
         = item({ { "image", "item-img" }, { "product", { { "image", "f1" } } } });
     EXPECT_EQ(productImageUrl("http://bo", pictured), "http://bo/assets/f1");

@@ -341,7 +341,7 @@ TEST_F(ItemPicker, AProductWithoutImageShowsTheErrorImage)
         return std::pair(url, row.data(Qt::DecorationRole).value<QPixmap>().toImage());
     };
     const auto [withoutImage, fallback] = imageOf("PSG-001"); // "Pisang Goreng"
-    EXPECT_TRUE(withoutImage.endsWith("/assets/")) << withoutImage.toStdString();
+    EXPECT_TRUE(withoutImage.isEmpty()) << withoutImage.toStdString();
     EXPECT_EQ(ItemImages::shared().state(withoutImage), ItemImages::State::Failed);
     EXPECT_EQ(fallback, ItemImages::errorImage().toImage());
     EXPECT_EQ(fallback.size(), QSize(40, 40));

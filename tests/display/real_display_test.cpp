@@ -555,6 +555,71 @@ TEST_F(RealDisplay, EveryDialogOpensTwiceFromItsButton)
     }
 }
 
+// Every action of the POS screen done from the keyboard hands the keyboard
+// back to the scanner field, so the next barcode lands there.
+TEST_F(RealDisplay, TheScannerHasTheKeyboardAfterEveryPosAction)
+{
+    ASSERT_NO_FATAL_FAILURE(openSignedIn());
+    for (const char *sku : { "KPS-001", "MIE-001" }) {
+        type(QString::fromLatin1(sku));
+        key(QStringLiteral("Return"));
+    }
+    const auto lines = [](const Snapshot &shown) {
+        return shown.all(QStringLiteral("deleteLineButton")).size();
+    };
+    ASSERT_TRUE(waitUntil(QStringLiteral("two cart lines"),
+        [&](const Snapshot &shown) { return lines(shown) == 2; }));
+
+    ASSERT_TRUE(tabTo(QStringLiteral("deleteLineButton"), 30));
+    key(QStringLiteral("Return"));
+    EXPECT_TRUE(waitUntil(
+        QStringLiteral("one cart line"), [&](const Snapshot &shown) { return lines(shown) == 1; }));
+    expectCursorInScanner(QStringLiteral("after a line deleted from the keyboard"));
+
+    for (const QString dropDown : { "customerDropDown", "orderTypeDropDown" }) {
+        SCOPED_TRACE(dropDown.toStdString());
+        ASSERT_TRUE(tabTo(dropDown, 30));
+        key(QStringLiteral("space"));
+        ASSERT_TRUE(waitUntil(QStringLiteral("%1 listed").arg(dropDown), [](const Snapshot &shown) {
+            return shown.widget(QStringLiteral("dropDownList")).has_value();
+        }));
+        key(QStringLiteral("Down Return"));
+        // The order type asks first, the cart having a line: "Batal" keeps it.
+        if (waitUntil(
+                QStringLiteral("the question"),
+                [](const Snapshot &shown) { return hasDialog(shown, "alertDialog"); }, 1500))
+            key(QStringLiteral("Return"));
+        expectCursorInScanner(QStringLiteral("after a choice in %1").arg(dropDown));
+    }
+
+    const Opener openers[]
+        = { { "openCatalogueButton", "modalListItems" }, { "discountButton", "modalDiscount" },
+              { "payButton", "paymentDialog" }, { "signOutButton", "alertDialog" } };
+    for (const Opener &opener : openers) {
+        const QString button = QString::fromLatin1(opener.button);
+        SCOPED_TRACE(button.toStdString());
+        ASSERT_TRUE(tabTo(button, 30));
+        key(QStringLiteral("Return"));
+        ASSERT_TRUE(waitUntil(QStringLiteral("%1 opened").arg(button),
+            [&](const Snapshot &shown) { return hasDialog(shown, opener.dialog); }));
+        key(QStringLiteral("Escape"));
+        ASSERT_TRUE(waitUntil(QStringLiteral("%1 closed").arg(button),
+            [](const Snapshot &shown) { return shown.dialogs().isEmpty(); }));
+        expectCursorInScanner(QStringLiteral("after %1 and Esc").arg(button));
+    }
+
+    ASSERT_TRUE(tabTo(QStringLiteral("clearCartButton"), 30));
+    key(QStringLiteral("Return"));
+    EXPECT_TRUE(waitUntil(
+        QStringLiteral("an empty cart"), [&](const Snapshot &shown) { return lines(shown) == 0; }));
+    expectCursorInScanner(QStringLiteral("after \"Clear keranjang\" from the keyboard"));
+    step(QStringLiteral("cleared"));
+    type(QStringLiteral("AIR-001"));
+    key(QStringLiteral("Return"));
+    EXPECT_TRUE(waitUntil(QStringLiteral("the next scan in the cart"),
+        [&](const Snapshot &shown) { return lines(shown) == 1; }));
+}
+
 TEST_F(RealDisplay, SignOutAndInAgainAsksForTheOutletAgain)
 {
     ASSERT_NO_FATAL_FAILURE(openSignedIn());

@@ -85,8 +85,11 @@ qint64 basePrice(const ItemsStruct &item)
 
 QString productImageUrl(const QString &baseUrl, const ItemsStruct &item)
 {
+    // No picture is no address: asking for "/assets/" alone fails every time.
     const ProductsStruct *product = productOf(item);
-    return baseUrl + QStringLiteral("/assets/") + (product ? product->image() : QString());
+    if (!product || product->image().isEmpty())
+        return QString();
+    return baseUrl + QStringLiteral("/assets/") + product->image();
 }
 
 std::optional<ReadRecords<ItemsStruct>> itemsFromBody(const Json &body)

@@ -56,6 +56,8 @@ QPixmap ItemImages::errorImage()
 
 ItemImages::State ItemImages::state(const QString &url) const
 {
+    if (url.isEmpty())
+        return State::Failed;
     if (loaded_.contains(url))
         return State::Loaded;
     return failed_.contains(url) ? State::Failed : State::Pending;
@@ -63,6 +65,8 @@ ItemImages::State ItemImages::state(const QString &url) const
 
 QPixmap ItemImages::pixmap(const QString &url)
 {
+    if (url.isEmpty())
+        return errorImage();
     if (const QPixmap *image = loaded_.object(url))
         return *image;
     if (failed_.contains(url))

@@ -23,6 +23,8 @@ public:
 
     // The picture at `url` at 40 x 40: the loaded one, the local error image
     // when it could not be loaded, or a null pixmap while it is on its way.
+    // No address (an item without a picture) is the error image at once,
+    // with nothing asked for.
     QPixmap pixmap(const QString &url);
     State state(const QString &url) const;
     static QPixmap errorImage();

@@ -50,10 +50,8 @@ QVariant StockListModel::data(const QModelIndex &index, int role) const
         return stockCountText(stock);
     case ImageUrlRole:
         return stockImageUrl(backOfficeSettings().baseUrl, stock);
-    case Qt::DecorationRole: {
-        const QString url = stockImageUrl(backOfficeSettings().baseUrl, stock);
-        return url.isEmpty() ? ItemImages::errorImage() : ItemImages::shared().pixmap(url);
-    }
+    case Qt::DecorationRole:
+        return ItemImages::shared().pixmap(stockImageUrl(backOfficeSettings().baseUrl, stock));
     case ObjectNameRole:
         return QStringLiteral("stockRow%1").arg(index.row());
     default:

@@ -140,8 +140,7 @@ void PosWidget::buildTitleBar(QHBoxLayout *row, QWidget *bar)
     printer->setToolTip(QStringLiteral("Pengaturan printer"));
     row->addWidget(printer);
     row->addWidget(new FFButtonWidget(
-        QStringLiteral("signOutButton"), QStringLiteral("Keluar"),
-        [this]() -> QCoro::Task<> { co_await model_->signOut(QPointer<QWidget>(this)); },
+        QStringLiteral("signOutButton"), QStringLiteral("Keluar"), [this] { return signOut(); },
         roundedButton(theme, FixedColors::errorRed, theme.info(), 38), std::nullopt, bar));
 }
 
@@ -207,6 +206,29 @@ QCoro::Task<> PosWidget::afterDialog()
     redraws_->request();
     scanner_->takeFocus();
     co_return;
+}
+
+void PosWidget::backToScanner()
+{
+    // After the event that ended the action: a closing pop-up or button
+    // hands the focus back to itself first.
+    QTimer::singleShot(0, scanner_, &ScannerTextInputWidget::takeFocus);
+}
+
+QCoro::Task<> PosWidget::clearCart()
+{
+    QPointer<PosWidget> self(this);
+    co_await model_->clearCart();
+    if (self)
+        backToScanner();
+}
+
+QCoro::Task<> PosWidget::signOut()
+{
+    QPointer<PosWidget> self(this);
+    const bool signedOut = co_await model_->signOut(QPointer<QWidget>(this));
+    if (self && !signedOut)
+        backToScanner();
 }
 
 QCoro::Task<> PosWidget::openOutletPicker(bool dismissible, std::function<void()> onSignOut)

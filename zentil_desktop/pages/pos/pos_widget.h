@@ -53,6 +53,11 @@ private:
     QCoro::Task<> openPayment();
     QCoro::Task<> openDrawer();
     QCoro::Task<> afterDialog();
+    // The keyboard back to the scanner once the action that had it is done:
+    // the next thing a cashier does is scan.
+    void backToScanner();
+    QCoro::Task<> clearCart();
+    QCoro::Task<> signOut();
     QCoro::Task<> changeOrderType(std::optional<qint64> id);
     void handleScan(const QString &code);
 

@@ -10,6 +10,7 @@
 #include "ff/widgets/ff_theme.h"
 #include "ff/widgets/ff_widgets.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,7 +67,10 @@ QWidget *PosWidget::buildSaleBar()
         = saleBarDropDown(theme, QStringLiteral("Pilih pelanggan (Default : Walk-In)"));
     customers.isSearchable = true;
     customers.searchHintText = QStringLiteral("Search for an item...");
-    customers.onChanged = [this](const std::optional<QString> &id) { model_->changeCustomer(id); };
+    customers.onChanged = [this](const std::optional<QString> &id) {
+        model_->changeCustomer(id);
+        backToScanner();
+    };
     customerDropDown_ = new FFDropDown(QStringLiteral("customerDropDown"),
         model_->dropDownPelangganValueController.get(), customers, bar);
     row->addWidget(customerDropDown_);
@@ -89,7 +93,7 @@ QCoro::Task<> PosWidget::changeOrderType(std::optional<qint64> id)
     co_await model_->changeOrderType(QPointer<QWidget>(this), id);
     // Chosen, or kept after the question: the next thing is a scan.
     if (self)
-        scanner_->takeFocus();
+        backToScanner();
 }
 
 QWidget *PosWidget::buildCartList()
@@ -164,7 +168,7 @@ QWidget *PosWidget::buildSummaryPanel()
     clear.borderSide = { FixedColors::errorRed, 1 };
     auto *clearButton = new FFButtonWidget(
         QStringLiteral("clearCartButton"), QStringLiteral("Clear keranjang"),
-        [this] { return model_->clearCart(); }, clear,
+        [this] { return clearCart(); }, clear,
         FFIcon { 0xF2ED, FaStyle::Regular, 16, FixedColors::errorRed }, panel);
     clearButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(clearButton);
@@ -204,6 +208,11 @@ void PosWidget::redrawCart()
     if (shownCart_ && *shownCart_ == cart)
         return;
     shownCart_ = cart;
+    // A line deleted from the keyboard leaves it with the scanner, not with
+    // the next row's button.
+    QWidget *content = cartRows_->parentWidget();
+    if (content->isAncestorOf(QApplication::focusWidget()))
+        backToScanner();
     // Old rows go at once from view; later from memory, as one of them may
     // still be running the delete that caused this redraw.
     while (cartRows_->count() > 1) {
@@ -215,7 +224,6 @@ void PosWidget::redrawCart()
         delete item;
     }
     const qsizetype lines = cart.size();
-    QWidget *content = cartRows_->parentWidget();
     for (int position = 0; position < lines; ++position) {
         ListOrderItemPosModel *rowModel
             = model_->listOrderItemPosModels->getModel(QString::number(position), position);
