@@ -179,6 +179,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnreadableMessage,
         Unreadable { "None", {}, std::nullopt }),
     [](const auto &info) { return std::string(info.param.name); });
 
+class LoadsMessage : public ::testing::TestWithParam<Unreadable> { };
+
+TEST_P(LoadsMessage, AFailedLoadIsToldBeforeUnreadableRecords)
+{
+    EXPECT_EQ(loadsMessage(GetParam().outcomes), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoadsMessage,
+    ::testing::Values(
+        Unreadable { "AllWell", { { LoadedData::Customers, 0 }, { LoadedData::Catalogue, 0 } },
+            std::nullopt },
+        Unreadable { "OneFailed",
+            { { LoadedData::Customers, 0, true }, { LoadedData::Company, 0 } },
+            "Gagal memuat data pelanggan, memakai data terakhir" },
+        Unreadable { "FailedAndUnreadable",
+            { { LoadedData::Customers, 0, true }, { LoadedData::Catalogue, 2 },
+                { LoadedData::Company, 0, true } },
+            "Gagal memuat data pelanggan dan perusahaan, memakai data terakhir" },
+        Unreadable {
+            "OnlyUnreadable", { { LoadedData::Catalogue, 2 } }, "Data katalog tidak terbaca" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct Amount {
     const char *name;
     Json discount;

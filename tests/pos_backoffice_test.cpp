@@ -488,7 +488,35 @@ TEST_F(Pos, DeletingTheMiddleLineKeepsTheOthers)
     EXPECT_EQ(summary("subtotal"), "Rp26.000");
 }
 
-TEST_F(Pos, FailedCustomerLoadLeavesOnlyWalkIn)
+TEST_F(Pos, FailedLoadsKeepTheLastGoodListsAndSaySo)
+{
+    const QString realUrl = backOfficeSettings().baseUrl;
+    storeSignIn(demoToken());
+    FFAppState &state = FFAppState::instance();
+    state.setOutletActive(demoOutlet());
+    const QList<CustomersStruct> customers { CustomersStruct({ .id = "k1", .name = "Budi" }) };
+    const QList<OrderTypeStruct> types { OrderTypeStruct({ .label = "-", .id = 0 }),
+        OrderTypeStruct({ .label = "Dine In", .id = 1 }) };
+    state.setCustomerLists(customers);
+    state.setOrderTypeLists(types);
+    backOfficeSettings().baseUrl = QStringLiteral("http://127.0.0.1:9");
+    startApp();
+    ASSERT_TRUE(waitForPage("posPage"));
+    ASSERT_TRUE(spinUntil([this] {
+        return pos()->model().customersResponse && pos()->model().companyResponse
+            && pos()->model().itemsResponse;
+    }));
+    ASSERT_TRUE(spinUntil([this] { return !shownMessage().isEmpty(); }));
+    backOfficeSettings().baseUrl = realUrl;
+    EXPECT_EQ(state.customerLists(), customers);
+    EXPECT_EQ(state.orderTypeLists(), types);
+    EXPECT_EQ(shownMessage(),
+        "Gagal memuat data pelanggan, perusahaan dan katalog, memakai data terakhir");
+    EXPECT_EQ(named<FFDropDown>("orderTypeDropDown")->config().optionLabels,
+        QStringList({ "-", "Dine In" }));
+}
+
+TEST_F(Pos, AFirstStartWithoutTheBackOfficeOffersWalkInAndNoType)
 {
     const QString realUrl = backOfficeSettings().baseUrl;
     storeSignIn(demoToken());
@@ -503,6 +531,7 @@ TEST_F(Pos, FailedCustomerLoadLeavesOnlyWalkIn)
     ASSERT_EQ(customers.size(), 1);
     EXPECT_EQ(customers[0].name(), "Walk-in");
     EXPECT_FALSE(customers[0].hasId());
+    EXPECT_EQ(FFAppState::instance().orderTypeLists()[0].label(), "-");
 }
 
 TEST_F(Pos, SignOutClearsTheOutletSoTheNextSignInPicksAgain)

@@ -127,7 +127,8 @@ const Stored kStored[] = {
     { "customers", loadCustomers, customerNames, { "Budi Santoso", "Siti Aminah", "Agus Wijaya" },
         false },
     { "company", loadCompany, companyAndOrderTypes,
-        { "Toko Demo Zentil", "Dine In", "Take Away", "GoFood", "GrabFood", "ShopeeFood" }, true },
+        { "Toko Demo Zentil", "-", "Dine In", "Take Away", "GoFood", "GrabFood", "ShopeeFood" },
+        true },
     { "outlets", loadOutlets, outletNames, { "Outlet Pusat", "Outlet Cabang" }, false },
     { "customer search", searchBudi, customerNames, { "Budi Santoso" }, false },
 };

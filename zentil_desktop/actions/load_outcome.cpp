@@ -1,5 +1,7 @@
 #include "actions/load_outcome.h"
 
+#include <functional>
+
 Q_LOGGING_CATEGORY(lcLoads, "zentil.loads")
 
 namespace {
@@ -28,19 +30,36 @@ QString joinedIndonesian(const QStringList &names)
         + names.last();
 }
 
-} // namespace
-
-std::optional<QString> unreadableMessage(const QList<LoadOutcome> &outcomes)
+// The kinds of the outcomes that `holds`, each once, in order.
+QString namesWhere(
+    const QList<LoadOutcome> &outcomes, const std::function<bool(const LoadOutcome &)> &holds)
 {
     QStringList names;
     for (const LoadOutcome &outcome : outcomes) {
         const QString name = nameOf(outcome.data);
-        if (outcome.unreadableRecords > 0 && !names.contains(name))
+        if (holds(outcome) && !names.contains(name))
             names << name;
     }
+    return joinedIndonesian(names);
+}
+
+} // namespace
+
+std::optional<QString> unreadableMessage(const QList<LoadOutcome> &outcomes)
+{
+    const QString names
+        = namesWhere(outcomes, [](const LoadOutcome &o) { return o.unreadableRecords > 0; });
     if (names.isEmpty())
         return std::nullopt;
-    return QStringLiteral("Data %1 tidak terbaca").arg(joinedIndonesian(names));
+    return QStringLiteral("Data %1 tidak terbaca").arg(names);
+}
+
+std::optional<QString> loadsMessage(const QList<LoadOutcome> &outcomes)
+{
+    const QString failed = namesWhere(outcomes, [](const LoadOutcome &o) { return o.failed; });
+    if (failed.isEmpty())
+        return unreadableMessage(outcomes);
+    return QStringLiteral("Gagal memuat data %1, memakai data terakhir").arg(failed);
 }
 
 void reportUnreadableRecord(LoadedData what, const RecordReadError &error)

@@ -20,6 +20,9 @@ struct LoadOutcome {
     LoadedData data = LoadedData::Catalogue;
     // Records of the reply that could not be read, left out of what was stored.
     qsizetype unreadableRecords = 0;
+    // The request did not succeed: what the till shows is from the last
+    // load that did.
+    bool failed = false;
 
     bool operator==(const LoadOutcome &) const = default;
 };
@@ -27,6 +30,9 @@ struct LoadOutcome {
 // "Data katalog tidak terbaca", or the kinds joined ("Data katalog dan
 // pelanggan tidak terbaca"); none when every record could be read.
 std::optional<QString> unreadableMessage(const QList<LoadOutcome> &outcomes);
+// "Gagal memuat data pelanggan, memakai data terakhir" for the loads that
+// failed, joined the same way; else the unreadable records' line, if any.
+std::optional<QString> loadsMessage(const QList<LoadOutcome> &outcomes);
 
 // Logs why a record of `what` could not be read: the field and the kinds of
 // value only, never the value itself.

@@ -48,7 +48,8 @@ QCoro::Task<CatalogueLoad> loadCatalogue(FFAppState &state, QString token)
     CatalogueLoad load;
     load.response = co_await DirectusDevGroup::getItemsCall.call(token);
     std::optional<Json> body = std::exchange(load.response.jsonBody, std::nullopt);
-    if (!load.response.succeeded())
+    load.outcome.failed = !load.response.succeeded();
+    if (load.outcome.failed)
         co_return load;
     QFuture<DecodedItems> reading = itemsFromBodyInBackground(std::move(body));
     DecodedItems items = co_await reading;

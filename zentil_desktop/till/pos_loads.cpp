@@ -45,6 +45,7 @@ QCoro::Task<CustomersLoad> fetchCustomers(QString token)
     const QString query = QStringLiteral("filter[deleted][_eq]=false");
     CustomersLoad load;
     load.response = co_await getCustomersCall.call(query, token);
+    load.outcome.failed = !load.response.succeeded();
     const auto data = load.response.get(QStringLiteral("$.data"));
     if (!load.response.succeeded() || !data || !data->is_array())
         co_return load;
@@ -82,7 +83,8 @@ QCoro::Task<ApiCallResponse> fetchCompany(QString token)
 LoadOutcome storeCompanyAndOrderTypes(FFAppState &state, const ApiCallResponse &reply)
 {
     LoadOutcome outcome { LoadedData::Company };
-    if (!reply.succeeded())
+    outcome.failed = !reply.succeeded();
+    if (outcome.failed)
         return outcome;
     if (const auto record = reply.get(QStringLiteral("$.data[0]"))) {
         // An unreadable record keeps the stored company; its order types,
@@ -94,14 +96,17 @@ LoadOutcome storeCompanyAndOrderTypes(FFAppState &state, const ApiCallResponse &
         else
             outcome.unreadableRecords = 1;
     }
+    // The types replace the kept ones only now that the company answered.
+    QList<OrderTypeStruct> types { OrderTypeStruct({ .label = QStringLiteral("-"), .id = 0 }) };
     for (int n = 1; n <= 5; ++n) {
         const auto value = reply.get(QStringLiteral("$.data[0].order_type_label%1").arg(n));
         // A type the company has not named is not set up: not offered.
         const auto label = offeredOrderTypeLabel(value ? &*value : nullptr);
         if (!label)
             continue;
-        state.addToOrderTypeLists(OrderTypeStruct({ .label = *label, .id = n }));
+        types.append(OrderTypeStruct({ .label = *label, .id = n }));
     }
+    state.setOrderTypeLists(std::move(types));
     state.update(StoreArea::Lists);
     return outcome;
 }

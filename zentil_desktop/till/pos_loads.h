@@ -22,7 +22,7 @@ QCoro::Task<ApiCallResponse> fetchCurrentUser(QString token);
 // The user of a "me" reply: its id, first name and role as text.
 UserStruct userOfReply(const ApiCallResponse &reply);
 
-// The customer list as a sale starts: emptied, then only "Walk-in".
+// The customer list of a till that has none yet: only "Walk-in".
 void resetCustomerLists(FFAppState &state);
 
 struct CustomersLoad {
@@ -37,11 +37,12 @@ QCoro::Task<CustomersLoad> fetchCustomers(QString token);
 // Replaces the customer list with the loaded one; false when there is none.
 bool storeCustomers(FFAppState &state, CustomersLoad &load);
 
-// The order types as a sale starts: emptied, then only "-" (no type).
+// The order types of a till that has none yet: only "-" (no type).
 void resetOrderTypeLists(FFAppState &state);
 QCoro::Task<ApiCallResponse> fetchCompany(QString token);
-// Stores the company of a successful reply and offers the order types it
-// names, in order.
+// Stores the company of a successful reply and offers "-" and the order
+// types it names, in order, in place of the kept ones; a failed reply keeps
+// both as they were.
 LoadOutcome storeCompanyAndOrderTypes(FFAppState &state, const ApiCallResponse &reply);
 
 QCoro::Task<ApiCallResponse> fetchProducts(QString token);

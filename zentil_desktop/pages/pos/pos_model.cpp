@@ -87,7 +87,10 @@ QCoro::Task<QList<LoadOutcome>> PosModel::onOpen(QPointer<QWidget> page)
 QCoro::Task<LoadOutcome> PosModel::loadCustomers(QPointer<QWidget> page)
 {
     FFAppState &state = FFAppState::instance();
-    resetCustomerLists(state);
+    // A failed load keeps the customers of the last good one; a till that
+    // has none yet offers "Walk-in" meanwhile.
+    if (state.customerLists().isEmpty())
+        resetCustomerLists(state);
     const QString bearer = token();
     CustomersLoad load = co_await fetchCustomers(bearer);
     if (!page)
@@ -100,7 +103,8 @@ QCoro::Task<LoadOutcome> PosModel::loadCustomers(QPointer<QWidget> page)
 QCoro::Task<LoadOutcome> PosModel::loadCompanyAndOrderTypes(QPointer<QWidget> page)
 {
     FFAppState &state = FFAppState::instance();
-    resetOrderTypeLists(state);
+    if (state.orderTypeLists().isEmpty())
+        resetOrderTypeLists(state);
     const QString bearer = token();
     ApiCallResponse reply = co_await fetchCompany(bearer);
     if (!page)

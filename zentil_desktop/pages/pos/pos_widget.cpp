@@ -36,11 +36,12 @@ FFIconButton *titleIcon(const QString &name, FaGlyph glyph, FFAction action, QWi
         name, FFIcon::of(glyph, 20, FFTheme::of(parent).info()), std::move(action), style, parent);
 }
 
-// One line for the cashier when some of the records loaded could not be read.
-QCoro::Task<> reportUnreadable(QPointer<QWidget> page, QCoro::Task<QList<LoadOutcome>> loads)
+// One line for the cashier when a load failed, so the till shows the data of
+// the last good one, or when some of the records loaded could not be read.
+QCoro::Task<> reportLoads(QPointer<QWidget> page, QCoro::Task<QList<LoadOutcome>> loads)
 {
     const QList<LoadOutcome> outcomes = co_await std::move(loads);
-    if (const auto message = unreadableMessage(outcomes))
+    if (const auto message = loadsMessage(outcomes))
         showSnackBar(page, *message, 4000);
 }
 
@@ -82,7 +83,7 @@ PosWidget::PosWidget(QWidget *parent)
     // The opening sequence runs once, after the first frame.
     QTimer::singleShot(0, this, [self = QPointer<QWidget>(this), this] {
         if (self)
-            reportUnreadable(self, model_->onOpen(self));
+            reportLoads(self, model_->onOpen(self));
     });
 }
 
