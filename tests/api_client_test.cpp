@@ -1,5 +1,6 @@
 #include "backend/api_requests/api_calls.h"
 #include "backend/api_requests/backoffice_settings.h"
+#include "backend/api_requests/sign_in_rejections.h"
 #include "support/event_loop.h"
 #include "support/loopback_http_server.h"
 
@@ -77,6 +78,32 @@ TEST_F(ApiClientTest, RepliesKeepTheirStatus)
     }
     server.reply = { 401, "application/json", R"({"errors":[{"message":"Invalid token"}]})" };
     EXPECT_EQ((*call(server.baseUrl() + "/r").get("$.errors[0].message")), "Invalid token");
+}
+
+TEST_F(ApiClientTest, ARefusedSignInIsToldOnlyForCallsThatSentOne)
+{
+    struct Case {
+        const char *name;
+        int status;
+        ApiManager::Headers headers;
+        QStringList told;
+    };
+    const Case cases[] = {
+        { "an expired token", 401, { { "Authorization", "Bearer old" } }, { "test" } },
+        { "the header in other letters", 401, { { "authorization", "Bearer old" } }, { "test" } },
+        { "a login refused", 401, {}, {} },
+        { "a call that worked", 200, { { "Authorization", "Bearer good" } }, {} },
+        { "no right to a record", 403, { { "Authorization", "Bearer good" } }, {} },
+    };
+    for (const Case &c : cases) {
+        QStringList told;
+        QObject listener;
+        QObject::connect(&SignInRejections::instance(), &SignInRejections::rejected, &listener,
+            [&](const QString &callName) { told << callName; });
+        server.reply = { c.status, "application/json", R"({"errors":[]})" };
+        call(server.baseUrl() + "/users/me", c.headers);
+        EXPECT_EQ(told, c.told) << c.name;
+    }
 }
 
 TEST_F(ApiClientTest, AReplyCutAfterItsHeadersIsNoAnswer)

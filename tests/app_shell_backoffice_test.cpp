@@ -2,6 +2,9 @@
 // sign-in, the login screen against the local back office, and the redirect
 // that brings a signed-out visitor back after signing in.
 #include "app_state.h"
+#include "auth/custom_auth/auth_util.h"
+#include "auth/custom_auth/custom_auth_user_provider.h"
+#include "backend/api_requests/sign_in_rejections.h"
 #include "ff/widgets/ff_widgets.h"
 #include "pages/login/login_widget.h"
 #include "support/app_fixture.h"
@@ -57,6 +60,30 @@ TEST_F(AppShell, StoredTokenOpensThePosScreenWithoutTheLogin)
     ASSERT_TRUE(waitForPage("posPage", &seen));
     EXPECT_EQ(seen.first(), "loading");
     EXPECT_FALSE(seen.contains("loginPage")) << seen.join(", ").toStdString();
+}
+
+// A token the back office no longer takes: the loads of the POS screen are
+// refused, and the cashier is told once per sign-in.
+TEST_F(AppShell, ARevokedSignInIsToldOnceUntilTheNextSignIn)
+{
+    storeSignIn(QStringLiteral("revoked-token"));
+    FFAppState::instance().setOutletActive(demoOutlet());
+    startApp();
+    ASSERT_TRUE(waitForPage("posPage"));
+    const auto told = [this] {
+        QLabel *bar = app->findChild<QLabel *>("snackBar");
+        return bar && bar->text() == "Sesi login berakhir. Silakan keluar lalu masuk lagi.";
+    };
+    ASSERT_TRUE(spinUntil(told, 10000));
+    delete app->findChild<QLabel *>("snackBar");
+    Q_EMIT SignInRejections::instance().rejected(QStringLiteral("GetCustomersCall"));
+    drainEvents();
+    EXPECT_FALSE(told()) << "told once";
+
+    authManager().signIn(demoToken());
+    run(zentilDesktopAuthUserSubject().settled());
+    Q_EMIT SignInRejections::instance().rejected(QStringLiteral("GetCustomersCall"));
+    EXPECT_TRUE(spinUntil(told)) << "a new sign-in is told again";
 }
 
 struct SignedOutStart {

@@ -45,6 +45,11 @@ QString namesWhere(
 
 } // namespace
 
+bool failedToLoad(const ApiCallResponse &reply)
+{
+    return !reply.succeeded() && reply.statusCode != 401;
+}
+
 std::optional<QString> unreadableMessage(const QList<LoadOutcome> &outcomes)
 {
     const QString names

@@ -4,6 +4,7 @@
 // records a reply holds that cannot be read are left out and counted, the
 // readable ones kept, and the screen says so in one short line.
 
+#include "backend/api_requests/api_manager.h"
 #include "backend/schema/util/record.h"
 
 #include <QList>
@@ -26,6 +27,11 @@ struct LoadOutcome {
 
     bool operator==(const LoadOutcome &) const = default;
 };
+
+// A load whose request did not succeed. A refused sign-in (401) is not
+// counted: the application tells that on its own, and it is what the
+// cashier must act on.
+bool failedToLoad(const ApiCallResponse &reply);
 
 // "Data katalog tidak terbaca", or the kinds joined ("Data katalog dan
 // pelanggan tidak terbaca"); none when every record could be read.

@@ -7,9 +7,11 @@
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_manager.h"
 #include "backend/api_requests/backoffice_settings.h"
+#include "backend/api_requests/sign_in_rejections.h"
 #include "ff/core/ff_waits.h"
 #include "ff/widgets/ff_fonts.h"
 #include "ff/widgets/ff_screen_dump.h"
+#include "ff/widgets/ff_snackbar.h"
 #include "printing/printer_hub.h"
 
 #include <QApplication>
@@ -59,13 +61,28 @@ MyApp::MyApp(AppStateNotifier &notifier, QWidget *parent)
     layout->addWidget(router_->view());
 
     // The source replays its latest value, so the first one arrives at once.
-    zentilDesktopAuthUserStream().listen(
-        this, [this](const ZentilDesktopAuthUser &user) { notifier_.update(user); });
+    zentilDesktopAuthUserStream().listen(this, [this](const ZentilDesktopAuthUser &user) {
+        notifier_.update(user);
+        // A new sign-in may be refused again, and is told again.
+        if (user.loggedIn)
+            toldSignInRejected_ = false;
+    });
+    connect(&SignInRejections::instance(), &SignInRejections::rejected, this,
+        &MyApp::tellSignInRejected);
     QTimer::singleShot(
         FFWaits::current().splash, this, [this] { notifier_.stopShowingSplashImage(); });
 }
 
 MyApp::~MyApp() = default;
+
+void MyApp::tellSignInRejected()
+{
+    if (toldSignInRejected_)
+        return;
+    toldSignInRejected_ = true;
+    showSnackBar(this, QStringLiteral("Sesi login berakhir. Silakan keluar lalu masuk lagi."),
+        FixedColors::errorRed, Qt::white);
+}
 
 QRect windowPlacement(const QRect &available, QSize preferred)
 {

@@ -24,7 +24,11 @@ public:
     static constexpr QSize kPreferredWindowSize { 1280, 800 };
 
 private:
+    // Once per sign-in: the back office refused the till's sign-in.
+    void tellSignInRejected();
+
     ThemeMode themeMode_;
+    bool toldSignInRejected_ = false;
     AppStateNotifier &notifier_;
     std::unique_ptr<FFRouter> router_;
 };

@@ -48,8 +48,8 @@ QCoro::Task<CatalogueLoad> loadCatalogue(FFAppState &state, QString token)
     CatalogueLoad load;
     load.response = co_await DirectusDevGroup::getItemsCall.call(token);
     std::optional<Json> body = std::exchange(load.response.jsonBody, std::nullopt);
-    load.outcome.failed = !load.response.succeeded();
-    if (load.outcome.failed)
+    load.outcome.failed = failedToLoad(load.response);
+    if (!load.response.succeeded())
         co_return load;
     QFuture<DecodedItems> reading = itemsFromBodyInBackground(std::move(body));
     DecodedItems items = co_await reading;

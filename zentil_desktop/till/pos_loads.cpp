@@ -45,7 +45,7 @@ QCoro::Task<CustomersLoad> fetchCustomers(QString token)
     const QString query = QStringLiteral("filter[deleted][_eq]=false");
     CustomersLoad load;
     load.response = co_await getCustomersCall.call(query, token);
-    load.outcome.failed = !load.response.succeeded();
+    load.outcome.failed = failedToLoad(load.response);
     const auto data = load.response.get(QStringLiteral("$.data"));
     if (!load.response.succeeded() || !data || !data->is_array())
         co_return load;
@@ -83,8 +83,8 @@ QCoro::Task<ApiCallResponse> fetchCompany(QString token)
 LoadOutcome storeCompanyAndOrderTypes(FFAppState &state, const ApiCallResponse &reply)
 {
     LoadOutcome outcome { LoadedData::Company };
-    outcome.failed = !reply.succeeded();
-    if (outcome.failed)
+    outcome.failed = failedToLoad(reply);
+    if (!reply.succeeded())
         return outcome;
     if (const auto record = reply.get(QStringLiteral("$.data[0]"))) {
         // An unreadable record keeps the stored company; its order types,

@@ -1,5 +1,6 @@
 #include "backend/api_requests/api_manager.h"
 
+#include "backend/api_requests/sign_in_rejections.h"
 #include "ff/core/ff_util.h"
 
 #include <QCoro/QCoroFuture>
@@ -25,6 +26,17 @@
 Q_LOGGING_CATEGORY(lcApi, "zentil.api", QtInfoMsg)
 
 namespace {
+
+// Whether the call carries the till's sign-in: a login's own refusal is no
+// expired session.
+bool sendsSignIn(const ApiManager::Headers &headers)
+{
+    for (auto it = headers.begin(); it != headers.end(); ++it) {
+        if (it.key().compare(QLatin1String("authorization"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
 
 QByteArray methodName(ApiCallType type)
 {
@@ -336,6 +348,8 @@ QCoro::Task<ApiCallResponse> ApiManager::makeApiCall(QString apiUrl, QString cal
         response.jsonBody = co_await std::move(decoding);
     }
     qCDebug(lcApi) << callName << "answered" << response.statusCode;
+    if (response.statusCode == 401 && sendsSignIn(headers))
+        Q_EMIT SignInRejections::instance().rejected(callName);
     co_return response;
 }
 
