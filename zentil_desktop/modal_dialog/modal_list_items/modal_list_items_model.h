@@ -9,8 +9,6 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 
-#include <functional>
-
 class FFDialogContent;
 class QLineEdit;
 
