@@ -442,6 +442,54 @@ TEST_F(CheckoutTest, AnUnclearCreateIsNeverFollowedByASecondCreateUntilTheLookup
     EXPECT_EQ(orders(paid.orderNumber).size(), 1);
 }
 
+// A checkout kept by a holder of its own, in memory.
+class KeptApart final : public CheckoutRecord {
+public:
+    std::optional<PendingCheckout> load() const override { return kept; }
+    void save(const PendingCheckout &pending) override { kept = pending; }
+    void drop() override { kept.reset(); }
+    QCoro::Task<> flush() override
+    {
+        ++flushes;
+        co_return;
+    }
+
+    std::optional<PendingCheckout> kept;
+    int flushes = 0;
+};
+
+// Two sales kept apart and tried in turns, as sales waiting to be sent are:
+// each stores one order, and an unclear create was kept before it left.
+TEST_F(CheckoutTest, SalesKeptApartEachStoreOneOrder)
+{
+    FaultProxy proxy(QUrl(infoText(info, "base_url")));
+    backOfficeSettings().baseUrl = proxy.baseUrl();
+    const CheckoutSale first = saleOf({ { "AIR-001", 1 } });
+    const CheckoutSale second = saleOf({ { "KPS-001", 1 } });
+    KeptApart firstKept;
+    KeptApart secondKept;
+    proxy.failNext("POST", "/items/Orders", Fault::LoseReply);
+    EXPECT_EQ(run(checkout(firstKept, first, token)).failedAt, CheckoutStep::Create);
+    ASSERT_TRUE(firstKept.kept.has_value());
+    EXPECT_TRUE(firstKept.kept->createUncertain);
+    EXPECT_EQ(firstKept.flushes, 1) << "kept on disk before the create left";
+
+    const CheckoutResult secondPaid = run(checkout(secondKept, second, token));
+    ASSERT_TRUE(secondPaid.paid);
+    EXPECT_FALSE(secondKept.kept.has_value());
+    const CheckoutResult firstPaid = run(checkout(firstKept, first, token));
+    ASSERT_TRUE(firstPaid.paid);
+    EXPECT_FALSE(firstKept.kept.has_value());
+    EXPECT_NE(firstPaid.orderNumber, secondPaid.orderNumber);
+    for (const auto &[paid, sale] :
+        { std::pair(firstPaid, first), std::pair(secondPaid, second) }) {
+        const QList<Json> stored = orders(paid.orderNumber);
+        ASSERT_EQ(stored.size(), 1) << paid.orderNumber.toStdString();
+        expectLines(stored.first(), sale.orderItems);
+    }
+    EXPECT_EQ(proxy.count("POST", "/items/Orders"), 2) << "the lost create was found, not repeated";
+}
+
 TEST_F(CheckoutTest, ASaleChangedBeforeTheRetryIsWhatTheOneOrderCarries)
 {
     FaultProxy proxy(QUrl(infoText(info, "base_url")));

@@ -44,7 +44,7 @@ CheckoutResult failed(
 // Looks for the order an unclear create may have stored. False when the
 // back office could not tell: creating now might store the sale twice.
 QCoro::Task<bool> findOrder(
-    FFAppState &state, PendingCheckout &pending, QString token, ApiCallResponse &reply)
+    CheckoutRecord &record, PendingCheckout &pending, QString token, ApiCallResponse &reply)
 {
     auto looking = getOrderCall.call(orderNumberQuery(pending.orderNumber), token);
     reply = co_await std::move(looking);
@@ -56,23 +56,21 @@ QCoro::Task<bool> findOrder(
         pending.stage = CheckoutStage::Created;
     }
     pending.createUncertain = false;
-    state.setPendingCheckout(pending);
+    record.save(pending);
     co_return true;
 }
 
 // Creates the order. Until its answer says otherwise the create counts as
 // unclear, and that is on disk before the request leaves: a till stopped
 // meanwhile looks the order up instead of creating a second one.
-QCoro::Task<bool> createOrder(FFAppState &state, PendingCheckout &pending, Json document,
+QCoro::Task<bool> createOrder(CheckoutRecord &record, PendingCheckout &pending, Json document,
     QString token, ApiCallResponse &reply)
 {
     pending.document = document;
     pending.createUncertain = true;
-    state.setPendingCheckout(pending);
-    if (state.secureStorage) {
-        auto flushing = state.secureStorage->flush();
-        co_await std::move(flushing);
-    }
+    record.save(pending);
+    auto flushing = record.flush();
+    co_await std::move(flushing);
     auto creating = createOrderJsonCall.call(std::move(document), token);
     reply = co_await std::move(creating);
     // A success without the new id says nothing of what was stored.
@@ -83,9 +81,31 @@ QCoro::Task<bool> createOrder(FFAppState &state, PendingCheckout &pending, Json 
         pending.stage = CheckoutStage::Created;
     }
     pending.createUncertain = !id && (reply.succeeded() || outcomeUnknown(reply));
-    state.setPendingCheckout(pending);
+    record.save(pending);
     co_return id.has_value();
 }
+
+// The sale in progress keeps its checkout with it in the state store.
+class SaleCheckoutRecord final : public CheckoutRecord {
+public:
+    explicit SaleCheckoutRecord(FFAppState &state)
+        : state_(state)
+    {
+    }
+    std::optional<PendingCheckout> load() const override { return state_.pendingCheckout(); }
+    void save(const PendingCheckout &pending) override { state_.setPendingCheckout(pending); }
+    void drop() override { state_.dropPendingCheckout(); }
+    QCoro::Task<> flush() override
+    {
+        if (state_.secureStorage) {
+            auto flushing = state_.secureStorage->flush();
+            co_await std::move(flushing);
+        }
+    }
+
+private:
+    FFAppState &state_;
+};
 
 } // namespace
 
@@ -111,19 +131,26 @@ Json changedOrderMembers(const Json &held, const Json &now)
 
 QCoro::Task<CheckoutResult> checkout(FFAppState &state, CheckoutSale sale, QString token)
 {
+    SaleCheckoutRecord record(state);
+    auto checkingOut = checkout(record, std::move(sale), std::move(token));
+    co_return co_await std::move(checkingOut);
+}
+
+QCoro::Task<CheckoutResult> checkout(CheckoutRecord &record, CheckoutSale sale, QString token)
+{
     PendingCheckout pending
-        = state.pendingCheckout().value_or(PendingCheckout::begin(sale.inputs.companyCode));
+        = record.load().value_or(PendingCheckout::begin(sale.inputs.companyCode));
     const Json document = buildOrderDocument(sale.inputs, pending.orderNumber, pending.orderTime);
     ApiCallResponse reply;
 
     // 1. The order: looked up when an earlier create may have stored it, else created.
     if (pending.stage == CheckoutStage::NotCreated && pending.createUncertain) {
-        auto finding = findOrder(state, pending, token, reply);
+        auto finding = findOrder(record, pending, token, reply);
         if (!co_await std::move(finding))
             co_return failed(pending, CheckoutStep::Create, reply);
     }
     if (pending.stage == CheckoutStage::NotCreated) {
-        auto creating = createOrder(state, pending, document, token, reply);
+        auto creating = createOrder(record, pending, document, token, reply);
         if (!co_await std::move(creating))
             co_return failed(pending, CheckoutStep::Create, reply);
     }
@@ -136,7 +163,7 @@ QCoro::Task<CheckoutResult> checkout(FFAppState &state, CheckoutSale sale, QStri
         reply = co_await std::move(updating);
         // On failure what it holds is not known: the next try sends every member.
         pending.document = reply.succeeded() ? document : Json();
-        state.setPendingCheckout(pending);
+        record.save(pending);
         if (!reply.succeeded())
             co_return failed(pending, CheckoutStep::Update, reply);
     }
@@ -149,7 +176,7 @@ QCoro::Task<CheckoutResult> checkout(FFAppState &state, CheckoutSale sale, QStri
         reply = co_await std::move(filling);
         pending.stage = reply.succeeded() ? CheckoutStage::Filled : CheckoutStage::Created;
         pending.filledLines = reply.succeeded() ? sale.orderItems : QList<Json>();
-        state.setPendingCheckout(pending);
+        record.save(pending);
         if (!reply.succeeded())
             co_return failed(pending, CheckoutStep::Fill, reply);
     }
@@ -162,13 +189,13 @@ QCoro::Task<CheckoutResult> checkout(FFAppState &state, CheckoutSale sale, QStri
         if (!reply.succeeded())
             co_return failed(pending, CheckoutStep::Stock, reply);
         pending.stage = CheckoutStage::StockUpdated;
-        state.setPendingCheckout(pending);
+        record.save(pending);
     }
 
     // 5. The order as stored; whatever this read answers, the sale is paid.
     auto reading = getOrderDetailCall.call(orderId, kReadBackQuery, token);
     const ApiCallResponse readBack = co_await std::move(reading);
-    state.dropPendingCheckout();
+    record.drop();
     qCDebug(lcCheckout) << "Checkout done; read back with status" << readBack.statusCode;
     co_return CheckoutResult { .paid = true,
         .orderNumber = pending.orderNumber,

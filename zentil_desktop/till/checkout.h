@@ -33,6 +33,23 @@ struct CheckoutResult {
     std::optional<Json> order;
 };
 
+// Where a checkout keeps how far it has come with the back office, so that
+// a retry, even after a restart, goes on with the same order: the sale in
+// progress keeps it in the state store; other holders may keep their own.
+class CheckoutRecord {
+public:
+    virtual ~CheckoutRecord() = default;
+    virtual std::optional<PendingCheckout> load() const = 0;
+    virtual void save(const PendingCheckout &pending) = 0;
+    // The checkout ended well: nothing is left to go on with.
+    virtual void drop() = 0;
+    // Until what save wrote is on disk.
+    virtual QCoro::Task<> flush() = 0;
+};
+
+// The same checkout kept in `record`, which must outlive it.
+QCoro::Task<CheckoutResult> checkout(CheckoutRecord &record, CheckoutSale sale, QString token);
+
 // The checkout of the sale in `state`: create the order, fill in its lines,
 // trigger the stock flow, read the order back; each only after the one before
 // succeeded. A sale stores one order, however often it is tried: the checkout
