@@ -337,12 +337,7 @@ TEST_F(RealDisplay, CheckoutWithTheKeyboardAlone)
 
     ASSERT_TRUE(tabTo(QStringLiteral("payNowButton"))) << "Tab does not reach \"Bayar Sekarang\"";
     key(QStringLiteral("Return"));
-    ASSERT_TRUE(waitUntil(
-        QStringLiteral("the checkout success dialog with the order"), [](const Snapshot &shown) {
-            return hasDialog(shown, "checkoutSuccess") && !hasDialog(shown, "paymentDialog")
-                && shown.text(QStringLiteral("value_order_number"))
-                       .contains(QLatin1String("/TRX-"));
-        }));
+    ASSERT_TRUE(waitForCheckoutSuccess());
     const Snapshot paid = settle();
     step(QStringLiteral("success"));
     const QString number = paid.text(QStringLiteral("value_order_number"));
@@ -434,12 +429,7 @@ TEST_F(RealDisplay, CheckoutWithTheMouse)
     step(QStringLiteral("cash-clicked"));
 
     ASSERT_TRUE(clickOn(QStringLiteral("payNowButton")));
-    ASSERT_TRUE(waitUntil(
-        QStringLiteral("the checkout success dialog with the order"), [](const Snapshot &shown) {
-            return hasDialog(shown, "checkoutSuccess") && !hasDialog(shown, "paymentDialog")
-                && shown.text(QStringLiteral("value_order_number"))
-                       .contains(QLatin1String("/TRX-"));
-        }));
+    ASSERT_TRUE(waitForCheckoutSuccess());
     const Snapshot paid = settle();
     step(QStringLiteral("success"));
     const QString number = paid.text(QStringLiteral("value_order_number"));

@@ -115,6 +115,16 @@ bool TillJourney::chooseInDropDown(const QString &label, int most)
     return false;
 }
 
+::testing::AssertionResult TillJourney::waitForCheckoutSuccess()
+{
+    return waitUntil(
+        QStringLiteral("the checkout success dialog with the order"), [](const Snapshot &shown) {
+            return hasDialog(shown, "checkoutSuccess") && !hasDialog(shown, "paymentDialog")
+                && shown.text(QStringLiteral("value_order_number"))
+                       .contains(QLatin1String("/TRX-"));
+        });
+}
+
 void TillJourney::payExactCashWithKeyboard(QString *orderNumber)
 {
     key(QStringLiteral("F8"));
@@ -125,12 +135,7 @@ void TillJourney::payExactCashWithKeyboard(QString *orderNumber)
         }));
     ASSERT_TRUE(tabTo(QStringLiteral("payNowButton"))) << "Tab does not reach \"Bayar Sekarang\"";
     key(QStringLiteral("Return"));
-    ASSERT_TRUE(waitUntil(
-        QStringLiteral("the checkout success dialog with the order"), [](const Snapshot &shown) {
-            return hasDialog(shown, "checkoutSuccess") && !hasDialog(shown, "paymentDialog")
-                && shown.text(QStringLiteral("value_order_number"))
-                       .contains(QLatin1String("/TRX-"));
-        }));
+    ASSERT_TRUE(waitForCheckoutSuccess());
     *orderNumber = latest().text(QStringLiteral("value_order_number"));
     step(QStringLiteral("paid"));
     ASSERT_TRUE(tabTo(QStringLiteral("backToPosButton")))

@@ -41,6 +41,8 @@ protected:
     // Down in an open drop-down list until its current row reads `label`,
     // then Enter; false when the list never gets there.
     bool chooseInDropDown(const QString &label, int most = 12);
+    // The payment dialog gone and the success dialog showing an order number.
+    ::testing::AssertionResult waitForCheckoutSuccess();
     // F8, the total as cash, "Bayar Sekarang" and "Kembali ke POS", all by
     // keyboard; the order number the success dialog showed. Use under
     // ASSERT_NO_FATAL_FAILURE.

@@ -3,13 +3,11 @@
 #include "app_state.h"
 #include "backend/api_requests/api_calls.h"
 #include "till/item_list_entries.h"
+#include "till/read_in_background.h"
 
 #include <QCoro/QCoroFuture>
-#include <QPromise>
-#include <QThreadPool>
 
 #include <exception>
-#include <memory>
 
 namespace {
 
@@ -31,16 +29,7 @@ DecodedItems readItems(const std::optional<Json> &body)
 
 QFuture<DecodedItems> itemsFromBodyInBackground(std::optional<Json> body)
 {
-    auto promise = std::make_shared<QPromise<DecodedItems>>();
-    auto shared = std::make_shared<std::optional<Json>>(std::move(body));
-    QFuture<DecodedItems> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, shared] {
-        promise->addResult(readItems(*shared));
-        shared->reset(); // the large reply is freed here, not on the UI thread
-        promise->finish();
-    });
-    return future;
+    return readInBackground<DecodedItems>(std::move(body), readItems);
 }
 
 QCoro::Task<CatalogueLoad> loadCatalogue(FFAppState &state, QString token)

@@ -3,12 +3,9 @@
 #include "app_state.h"
 #include "backend/api_requests/api_calls.h"
 #include "ff/core/ff_util.h"
-
-#include <QPromise>
-#include <QThreadPool>
+#include "till/read_in_background.h"
 
 #include <exception>
-#include <memory>
 
 namespace {
 
@@ -101,16 +98,7 @@ QString stockImageUrl(const QString &baseUrl, const StocksStruct &stock)
 
 QFuture<ReadRecords<StocksStruct>> stocksFromBodyInBackground(std::optional<Json> body)
 {
-    auto promise = std::make_shared<QPromise<ReadRecords<StocksStruct>>>();
-    auto shared = std::make_shared<std::optional<Json>>(std::move(body));
-    QFuture<ReadRecords<StocksStruct>> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, shared] {
-        promise->addResult(readStocks(*shared));
-        shared->reset(); // the large reply is freed here, not on the UI thread
-        promise->finish();
-    });
-    return future;
+    return readInBackground<ReadRecords<StocksStruct>>(std::move(body), readStocks);
 }
 
 QCoro::Task<ApiCallResponse> fetchStocks(QString outletId, QString token)

@@ -3,13 +3,11 @@
 #include "actions/load_outcome.h"
 #include "app_state.h"
 #include "backend/api_requests/api_calls.h"
+#include "till/read_in_background.h"
 
 #include <QCoro/QCoroFuture>
-#include <QPromise>
-#include <QThreadPool>
 
 #include <exception>
-#include <memory>
 
 TransactionFilters transactionFilters(const FFAppState &state)
 {
@@ -36,16 +34,10 @@ QList<OrdersStruct> ordersFromBody(const Json &body)
 
 QFuture<QList<OrdersStruct>> ordersFromBodyInBackground(std::optional<Json> body)
 {
-    auto promise = std::make_shared<QPromise<QList<OrdersStruct>>>();
-    auto shared = std::make_shared<std::optional<Json>>(std::move(body));
-    QFuture<QList<OrdersStruct>> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, shared] {
-        promise->addResult(*shared ? ordersFromBody(**shared) : QList<OrdersStruct> {});
-        shared->reset();
-        promise->finish();
-    });
-    return future;
+    return readInBackground<QList<OrdersStruct>>(
+        std::move(body), [](const std::optional<Json> &read) {
+            return read ? ordersFromBody(*read) : QList<OrdersStruct> {};
+        });
 }
 
 QCoro::Task<ApiCallResponse> loadTransactions(
