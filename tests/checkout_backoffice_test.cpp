@@ -10,8 +10,10 @@
 #include "pages/pos/pos_widget.h"
 #include "store/encrypted_store.h"
 #include "support/app_fixture.h"
+#include "support/checkout_fixture.h"
 #include "support/fault_proxy.h"
 #include "till/checkout.h"
+#include "till/outbox.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -24,125 +26,6 @@ using namespace DirectusDevGroup;
 using Fault = FaultProxy::Fault;
 
 namespace {
-
-// ---- what the back office holds, read with the cashier's token --------------
-
-// Every stored order with this number, with its lines.
-QList<Json> ordersNumbered(const QString &number, const QString &token)
-{
-    return dataRows(run(getOrderCall.call(QStringLiteral("filter[order_number][_eq]=")
-            + encodeUriComponent(number) + QStringLiteral("&fields=*,order_items.*"),
-        token)));
-}
-
-// The stock of a catalogue item at an outlet; -1 when it has no stock row.
-qint64 stockOf(const ItemsStruct &item, const QString &outlet, const QString &token)
-{
-    const auto reply = run(getStocksCall.call("fields=*.*&filter[outlet][_eq]="
-            + encodeUriComponent(outlet) + "&filter[deleted][_eq]=false",
-        token));
-    for (const Json &row : dataRows(reply)) {
-        const auto stock = StocksStruct::fromMap(row);
-        if (stock.items().id() == item.id())
-            return stock.stock();
-    }
-    return -1;
-}
-
-// Each member of `expected` as the back office holds it: keys of integer-keyed
-// collections come back as numbers, so members compare in their text form.
-void expectHolds(const Json &stored, const Json &expected, const char *what)
-{
-    for (auto it = expected.begin(); it != expected.end(); ++it) {
-        ASSERT_TRUE(stored.contains(it.key())) << what << " has no " << it.key();
-        EXPECT_EQ(jsonText(&stored[it.key()]).toStdString(), jsonText(&it.value()).toStdString())
-            << what << " member " << it.key();
-    }
-}
-
-QString lineKey(const Json &line)
-{
-    return jsonText(&line["product"]) + QLatin1Char('/') + jsonText(&line["variant"]);
-}
-
-void expectLines(const Json &stored, QList<Json> expected)
-{
-    ASSERT_TRUE(stored.contains("order_items"));
-    QList<Json> lines;
-    for (const Json &line : stored["order_items"])
-        lines << line;
-    ASSERT_EQ(lines.size(), expected.size());
-    const auto byProduct = [](const Json &a, const Json &b) { return lineKey(a) < lineKey(b); };
-    std::sort(lines.begin(), lines.end(), byProduct);
-    std::sort(expected.begin(), expected.end(), byProduct);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        ASSERT_EQ(expected[i].size(), 12u);
-        expectHolds(lines[i], expected[i], "the line");
-    }
-}
-
-class CheckoutTest : public AppFixture {
-protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        token = demoToken();
-        catalogue = readCatalogue();
-        timeLimit = ApiManager::instance().timeLimitMs();
-    }
-    void TearDown() override
-    {
-        useBackOffice(info);
-        ApiManager::instance().setTimeLimitMs(timeLimit);
-    }
-
-    QList<ItemsStruct> readCatalogue() const
-    {
-        QList<ItemsStruct> items;
-        for (const Json &row : dataRows(run(getItemsCall.call(token))))
-            items << ItemsStruct::fromMap(row);
-        return items;
-    }
-    ItemsStruct item(const QString &sku) const
-    {
-        const auto found = std::find_if(catalogue.begin(), catalogue.end(),
-            [&](const ItemsStruct &i) { return i.sku() == sku; });
-        EXPECT_NE(found, catalogue.end()) << sku.toStdString();
-        return found == catalogue.end() ? ItemsStruct() : *found;
-    }
-    qint64 stock(const QString &sku) const { return stockOf(item(sku), demoOutlet(), token); }
-    QList<Json> orders(const QString &number) const { return ordersNumbered(number, token); }
-
-    // A sale of these lines as the till builds it, without the screens.
-    CheckoutSale saleOf(const QList<std::pair<QString, qint64>> &skus) const
-    {
-        QList<CartItemsStruct> lines;
-        for (const auto &[sku, qty] : skus) {
-            CartItemsStruct line = newCartLine(item(sku), 0);
-            line.setQty(qty);
-            lines << line;
-        }
-        lines = recalculateCart(lines);
-        OrderDocumentInputs in;
-        in.companyCode = QStringLiteral("DEMO");
-        in.companyId = infoText(info, "company_id");
-        in.userId = infoText(info, "cashier_user");
-        in.outletActive = demoOutlet();
-        in.cartSubtotal = in.cartFinalSubtotal = in.cartTotal = recalculateSubtotal(lines);
-        in.cartPaymentAmount = in.cartTotal;
-        in.paymentChannel = QStringLiteral("Cash");
-        return { in, generateOrderItems(in.outletActive, in.companyId, lines) };
-    }
-
-    CheckoutResult pay(FFAppState &state, const CheckoutSale &sale) const
-    {
-        return run(checkout(state, sale, token));
-    }
-
-    QString token;
-    QList<ItemsStruct> catalogue;
-    int timeLimit = 0;
-};
 
 // ---- through the screens ---------------------------------------------------
 
@@ -353,6 +236,56 @@ TEST_F(CheckoutOnScreen, ALostReplyShowsOrderGagalAndTheRetryKeepsOneOrder)
     EXPECT_EQ(proxy.count("POST", "/items/Orders"), 1) << "found again, not created again";
     storedOrder();
     EXPECT_EQ(stock("KPS-001"), before - 1);
+}
+
+TEST_F(CheckoutOnScreen, ABackOfficeAwayOffersKeepingTheSaleWhichIsSentOnceItIsBack)
+{
+    ASSERT_NO_FATAL_FAILURE(openPos());
+    const qint64 before = stock("KPS-001");
+    scan("KPS-001");
+    ASSERT_NO_FATAL_FAILURE(openPayment());
+    backOfficeSettings().baseUrl = QStringLiteral("http://127.0.0.1:9"); // nothing listens
+    press("payNowButton");
+    ASSERT_TRUE(spinUntil([&] { return shownMessage() == QLatin1String("Order Gagal"); }, 20000));
+    ASSERT_TRUE(waitForNamed("keepForLaterButton"));
+    const auto pending = FFAppState::instance().pendingCheckout();
+    ASSERT_TRUE(pending.has_value());
+
+    press("keepForLaterButton");
+    ASSERT_TRUE(waitForNamed("checkoutSuccess")) << shownMessage().toStdString();
+    EXPECT_TRUE(named("unsentMark")->isVisible());
+    EXPECT_EQ(shown("value_order_number"), pending->orderNumber);
+    EXPECT_EQ(shown("value_user_first_name"), QStringLiteral("Kasir"));
+    EXPECT_EQ(shown("value_outlet_name"), QStringLiteral("Outlet Pusat"));
+    EXPECT_FALSE(FFAppState::instance().pendingCheckout().has_value());
+    ASSERT_NE(Outbox::instance().find(pending->orderNumber), nullptr);
+    EXPECT_TRUE(spinUntil([&] {
+        return shown("unsentCount").startsWith(QStringLiteral("1 transaksi belum terkirim"));
+    })) << shown("unsentCount").toStdString();
+
+    // Back: the outbox sends it by itself, after its pause.
+    useBackOffice(info);
+    ASSERT_TRUE(spinUntil([] { return Outbox::instance().entries().isEmpty(); }, 20000));
+    EXPECT_TRUE(spinUntil([&] { return !named("unsentCount")->isVisible(); }));
+    EXPECT_EQ(orders(pending->orderNumber).size(), 1);
+    EXPECT_EQ(stock("KPS-001"), before - 1);
+}
+
+TEST_F(CheckoutOnScreen, AServerErrorKeepsTodaysFailureWithoutKeepingTheSale)
+{
+    FaultProxy proxy(QUrl(infoText(info, "base_url")));
+    backOfficeSettings().baseUrl = proxy.baseUrl();
+    ASSERT_NO_FATAL_FAILURE(openPos());
+    scan("AIR-001");
+    ASSERT_NO_FATAL_FAILURE(openPayment());
+    proxy.failNext("POST", "/items/Orders", Fault::Answer500);
+    press("payNowButton");
+    ASSERT_TRUE(spinUntil([&] { return shownMessage() == QLatin1String("Order Gagal"); }, 20000));
+    auto *pay = named<FFButtonWidget>("payNowButton");
+    ASSERT_TRUE(spinUntil([&] { return !pay->isBusy(); }));
+    EXPECT_FALSE(named("keepForLaterButton")->isVisible());
+    ASSERT_NO_FATAL_FAILURE(payNow());
+    EXPECT_EQ(named("unsentMark"), nullptr);
 }
 
 // ---- failures at each step, then a retry -------------------------------------

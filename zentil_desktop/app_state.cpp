@@ -327,6 +327,11 @@ void FFAppState::setPendingCheckout(PendingCheckout value)
     persist(keys::pendingCheckout, [pending = *pendingCheckout_] { return pending.serialize(); });
 }
 
+QString FFAppState::pendingCheckoutKey()
+{
+    return QString::fromLatin1(keys::pendingCheckout);
+}
+
 void FFAppState::dropPendingCheckout()
 {
     if (!pendingCheckout_)

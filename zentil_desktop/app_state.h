@@ -117,6 +117,8 @@ public:
     const std::optional<PendingCheckout> &pendingCheckout() const { return pendingCheckout_; }
     void setPendingCheckout(PendingCheckout value);
     void dropPendingCheckout();
+    // Its key in the store, for a write that must remove it with others.
+    static QString pendingCheckoutKey();
 
 Q_SIGNALS:
     void changed(StoreAreas areas);

@@ -13,6 +13,8 @@
 #include "ff/widgets/ff_screen_dump.h"
 #include "ff/widgets/ff_snackbar.h"
 #include "printing/printer_hub.h"
+#include "till/outbox.h"
+#include "till/outbox_sender.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -53,6 +55,7 @@ MyApp::MyApp(AppStateNotifier &notifier, QWidget *parent)
     , themeMode_(FFTheme::themeMode())
     , notifier_(notifier)
     , router_(createRouter(notifier))
+    , outboxSender_(new OutboxSender(Outbox::instance(), this))
 {
     setObjectName(QStringLiteral("myApp"));
     setWindowTitle(QStringLiteral("Zentil Desktop"));
@@ -63,9 +66,12 @@ MyApp::MyApp(AppStateNotifier &notifier, QWidget *parent)
     // The source replays its latest value, so the first one arrives at once.
     zentilDesktopAuthUserStream().listen(this, [this](const ZentilDesktopAuthUser &user) {
         notifier_.update(user);
-        // A new sign-in may be refused again, and is told again.
-        if (user.loggedIn)
+        // A new sign-in may be refused again, and is told again; it also
+        // sends what was sold under an earlier one.
+        if (user.loggedIn) {
             toldSignInRejected_ = false;
+            outboxSender_->kick();
+        }
     });
     connect(&SignInRejections::instance(), &SignInRejections::rejected, this,
         &MyApp::tellSignInRejected);
@@ -128,6 +134,7 @@ void initializeApplication()
     applyToolkitTheme(FFTheme::themeMode());
     QCoro::waitFor(authManager().initialize());
     QCoro::waitFor(FFAppState::instance().initializePersistedState());
+    QCoro::waitFor(Outbox::instance().load(FFAppState::instance().secureStorage));
     chooseDefaultPrinter(FFAppState::instance(), backOfficeSettings().defaultPrinter);
 }
 

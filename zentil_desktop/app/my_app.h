@@ -8,6 +8,7 @@
 
 class AppStateNotifier;
 class FFRouter;
+class OutboxSender;
 
 // The root of the application: the window that holds the router, and the
 // one-second splash while the sign-in state settles.
@@ -31,6 +32,7 @@ private:
     bool toldSignInRejected_ = false;
     AppStateNotifier &notifier_;
     std::unique_ptr<FFRouter> router_;
+    OutboxSender *outboxSender_;
 };
 
 // Reads where the back office is (settings file, environment, command line),

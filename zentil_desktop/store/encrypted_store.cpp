@@ -15,6 +15,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 using store::storeLog;
 
 // Everything the worker thread touches is reached through Impl, which outlives
@@ -169,6 +171,24 @@ void EncryptedStore::write(QString key, QString value)
     Impl *impl = d.get();
     impl->worker.post(
         [impl, key = std::move(key), value = std::move(value)] { impl->writeEntry(key, value); });
+}
+
+QCoro::Task<bool> EncryptedStore::writeTogether(QList<Change> changes)
+{
+    Impl *impl = d.get();
+    const QFuture<bool> written = impl->worker.submit([impl, changes = std::move(changes)] {
+        const bool done = impl->database->inTransaction([&] {
+            return std::all_of(changes.begin(), changes.end(), [impl](const Change &change) {
+                const auto &[key, value] = change;
+                return value ? impl->database->save(key, store::sealValue(*impl->key, key, *value))
+                             : impl->database->erase(key);
+            });
+        });
+        if (!done)
+            qCWarning(storeLog) << "writing" << changes.size() << "entries together failed";
+        return done;
+    });
+    co_return co_await written;
 }
 
 void EncryptedStore::writeEncoded(QString key, std::function<QString()> encode)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +50,11 @@ public:
     // Queued in call order; the caller never waits. Failures go to the debug log.
     void write(QString key, QString value);
     void remove(QString key);
+    // Several writes (a value) and removals (none) that reach the file
+    // together or not at all, queued like one write; true once they are in
+    // the file.
+    using Change = std::pair<QString, std::optional<QString>>;
+    QCoro::Task<bool> writeTogether(QList<Change> changes);
     // Like write, but the value is encoded on the worker, in queue order, so a
     // large value costs its caller nothing.
     void writeEncoded(QString key, std::function<QString()> encode);

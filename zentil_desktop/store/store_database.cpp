@@ -179,4 +179,14 @@ bool StoreDatabase::erase(const QString &key)
     return false;
 }
 
+bool StoreDatabase::inTransaction(const std::function<bool()> &body)
+{
+    if (!execute(connection_, "BEGIN IMMEDIATE"))
+        return false;
+    if (body() && execute(connection_, "COMMIT"))
+        return true;
+    execute(connection_, "ROLLBACK");
+    return false;
+}
+
 } // namespace store

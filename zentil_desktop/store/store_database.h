@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,9 @@ public:
     std::optional<QByteArray> load(const QString &key);
     bool save(const QString &key, QByteArrayView sealed);
     bool erase(const QString &key);
+    // Runs `body` in one transaction: all its changes reach the file, or none
+    // (rolled back when it returns false).
+    bool inTransaction(const std::function<bool()> &body);
 
 private:
     explicit StoreDatabase(sqlite3 *connection);

@@ -35,8 +35,11 @@ CheckoutResult failed(
 {
     qCDebug(lcCheckout) << "Checkout stopped at step" << int(step) << "with status"
                         << reply.statusCode;
+    const std::optional<Json> reason = reply.get(QStringLiteral("$.errors[0].message"));
     return { .paid = false,
         .failedAt = step,
+        .failedStatus = reply.statusCode,
+        .failedReason = reason ? jsonText(&*reason) : QString(),
         .orderNumber = pending.orderNumber,
         .orderId = pending.orderId };
 }
@@ -109,6 +112,11 @@ private:
 
 } // namespace
 
+bool backOfficeAway(int statusCode)
+{
+    return statusCode == -1 || statusCode == 502 || statusCode == 503 || statusCode == 504;
+}
+
 QString orderNumberQuery(const QString &orderNumber)
 {
     return QStringLiteral("filter[order_number][_eq]=") + encodeUriComponent(orderNumber)
@@ -140,7 +148,15 @@ QCoro::Task<CheckoutResult> checkout(CheckoutRecord &record, CheckoutSale sale, 
 {
     PendingCheckout pending
         = record.load().value_or(PendingCheckout::begin(sale.inputs.companyCode));
-    const Json document = buildOrderDocument(sale.inputs, pending.orderNumber, pending.orderTime);
+    Json document = buildOrderDocument(sale.inputs, pending.orderNumber, pending.orderTime);
+    auto sending = sendOrder(record, std::move(pending), std::move(document),
+        std::move(sale.orderItems), std::move(token));
+    co_return co_await std::move(sending);
+}
+
+QCoro::Task<CheckoutResult> sendOrder(CheckoutRecord &record, PendingCheckout pending,
+    Json document, QList<Json> orderItems, QString token)
+{
     ApiCallResponse reply;
 
     // 1. The order: looked up when an earlier create may have stored it, else created.
@@ -170,12 +186,12 @@ QCoro::Task<CheckoutResult> checkout(CheckoutRecord &record, CheckoutSale sale, 
 
     // 3. Its item lines; a fill replaces the lines it held before.
     const bool linesHeld = pending.stage == CheckoutStage::StockUpdated
-        || (pending.stage == CheckoutStage::Filled && pending.filledLines == sale.orderItems);
+        || (pending.stage == CheckoutStage::Filled && pending.filledLines == orderItems);
     if (!linesHeld) {
-        auto filling = updateFillOrderItemsCall.call(orderId, sale.orderItems, token);
+        auto filling = updateFillOrderItemsCall.call(orderId, orderItems, token);
         reply = co_await std::move(filling);
         pending.stage = reply.succeeded() ? CheckoutStage::Filled : CheckoutStage::Created;
-        pending.filledLines = reply.succeeded() ? sale.orderItems : QList<Json>();
+        pending.filledLines = reply.succeeded() ? orderItems : QList<Json>();
         record.save(pending);
         if (!reply.succeeded())
             co_return failed(pending, CheckoutStep::Fill, reply);

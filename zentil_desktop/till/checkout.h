@@ -24,9 +24,16 @@ enum class CheckoutStep {
     Stock, // the stock flow
 };
 
+// No reply, the time limit, or a gateway that could not reach the server
+// behind it: the back office is away, not refusing.
+bool backOfficeAway(int statusCode);
+
 struct CheckoutResult {
     bool paid = false;
     std::optional<CheckoutStep> failedAt; // when not paid
+    // The status of the reply it stopped at, and the back office's own reason.
+    int failedStatus = 0;
+    QString failedReason;
     QString orderNumber;
     std::optional<QString> orderId;
     // $.data of the order read back, absent when that read brought none.
@@ -49,6 +56,11 @@ public:
 
 // The same checkout kept in `record`, which must outlive it.
 QCoro::Task<CheckoutResult> checkout(CheckoutRecord &record, CheckoutSale sale, QString token);
+
+// The same steps for an order whose document is built already, with the
+// checkout `pending` it was begun with (the order number and time in it).
+QCoro::Task<CheckoutResult> sendOrder(CheckoutRecord &record, PendingCheckout pending,
+    Json document, QList<Json> orderItems, QString token);
 
 // The checkout of the sale in `state`: create the order, fill in its lines,
 // trigger the stock flow, read the order back; each only after the one before

@@ -50,10 +50,12 @@ QCoro::Task<> printReceipt(QPointer<ModalCheckoutSuccessWidget> dialog, std::opt
 
 } // namespace
 
-ModalCheckoutSuccessWidget::ModalCheckoutSuccessWidget(std::optional<Json> order, QWidget *parent)
+ModalCheckoutSuccessWidget::ModalCheckoutSuccessWidget(
+    std::optional<Json> order, bool unsent, QWidget *parent)
     : FFDialogContent(parent)
     , model_(createModel<ModalCheckoutSuccessModel>(this))
     , order_(std::move(order))
+    , unsent_(unsent)
 {
     setObjectName(QStringLiteral("checkoutSuccess"));
     setFocusPolicy(Qt::NoFocus);
@@ -129,6 +131,17 @@ QWidget *ModalCheckoutSuccessWidget::buildPanel()
         QStringLiteral("successTitle"));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
+    if (unsent_) {
+        auto *mark = styledLabel(QStringLiteral("Belum terkirim"),
+            theme.titleMedium().override(kMaven, theme.info(), {}, 700), panel,
+            QStringLiteral("unsentMark"));
+        mark->setAlignment(Qt::AlignCenter);
+        column->addWidget(mark);
+        auto *note = styledLabel(QStringLiteral("Dikirim otomatis saat server tersedia"),
+            theme.bodyMedium().override(kMaven, theme.info()), panel, QStringLiteral("unsentNote"));
+        note->setAlignment(Qt::AlignCenter);
+        column->addWidget(note);
+    }
     column->addSpacing(8);
 
     actions_ = new QGridLayout;
@@ -163,9 +176,9 @@ QWidget *ModalCheckoutSuccessWidget::buildPanel()
     return panel;
 }
 
-QCoro::Task<> showCheckoutSuccess(QWidget *context, std::optional<Json> order)
+QCoro::Task<> showCheckoutSuccess(QWidget *context, std::optional<Json> order, bool unsent)
 {
-    auto *dialog = new ModalCheckoutSuccessWidget(std::move(order));
+    auto *dialog = new ModalCheckoutSuccessWidget(std::move(order), unsent);
     auto showing = showFFDialog(context, dialog, ModalCheckoutSuccessWidget::kSize, false);
     co_await std::move(showing);
 }

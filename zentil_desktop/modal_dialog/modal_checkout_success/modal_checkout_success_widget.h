@@ -15,8 +15,10 @@ class ModalCheckoutSuccessWidget final : public FFDialogContent {
     Q_OBJECT
 
 public:
-    // `order`: the stored order as read back, absent when that read failed.
-    explicit ModalCheckoutSuccessWidget(std::optional<Json> order, QWidget *parent = nullptr);
+    // `order`: the stored order as read back, absent when that read failed;
+    // or, `unsent`, the sale as the till keeps it until the back office has it.
+    explicit ModalCheckoutSuccessWidget(
+        std::optional<Json> order, bool unsent = false, QWidget *parent = nullptr);
 
     ModalCheckoutSuccessModel &model() const { return *model_; }
     // The two-column grid of the panel's buttons; a further action takes the
@@ -32,9 +34,10 @@ private:
 
     ModelHandle<ModalCheckoutSuccessModel> model_;
     std::optional<Json> order_;
+    bool unsent_;
     QGridLayout *actions_ = nullptr;
 };
 
 // Opens the dialog over the window of `context` (a click outside does not
 // close it) and resolves once "Kembali ke POS" has closed it.
-QCoro::Task<> showCheckoutSuccess(QWidget *context, std::optional<Json> order);
+QCoro::Task<> showCheckoutSuccess(QWidget *context, std::optional<Json> order, bool unsent = false);

@@ -9,6 +9,8 @@
 #include "ff/widgets/ff_dialog.h"
 #include "ff/widgets/ff_tab_controller.h"
 #include "sale/custom_functions.h"
+#include "till/outbox.h"
+#include "till/unsent_sale.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -161,6 +163,25 @@ QCoro::Task<std::optional<CheckoutResult>> ModalPaymentModel::pay(QPointer<FFDia
     if (!dialog)
         co_return std::nullopt;
     paying_ = false;
+    offersLater_
+        = !result.paid && backOfficeAway(result.failedStatus) && Outbox::instance().canKeep();
     dialog->setHeldOpen(false);
+    redraw();
     co_return result;
+}
+
+QCoro::Task<std::optional<Json>> ModalPaymentModel::keepForLater(QPointer<FFDialogContent> dialog)
+{
+    if (paying_ || !offersLater_ || !dialog)
+        co_return std::nullopt;
+    paying_ = true;
+    dialog->setHeldOpen(true);
+    auto keeping = keepUnsent(FFAppState::instance(), Outbox::instance());
+    std::optional<Json> order = co_await std::move(keeping);
+    if (!dialog)
+        co_return std::nullopt;
+    paying_ = false;
+    offersLater_ = !order;
+    dialog->setHeldOpen(false);
+    co_return order;
 }

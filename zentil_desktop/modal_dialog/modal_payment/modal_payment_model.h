@@ -78,9 +78,17 @@ public:
     // meanwhile. None when nothing was sent (not payable, already paying).
     // The dialog owns this model: nothing here is touched once it is gone.
     QCoro::Task<std::optional<CheckoutResult>> pay(QPointer<FFDialogContent> dialog);
+    // The last payment found the back office away, and the till can keep
+    // the sale until it is back: "Simpan, kirim nanti" is offered.
+    bool offersLater() const { return offersLater_; }
+    // "Simpan, kirim nanti": the sale is completed on the till, kept in the
+    // outbox. The order as the till knows it once that is on disk; none when
+    // it was not offered or the store did not take it.
+    QCoro::Task<std::optional<Json>> keepForLater(QPointer<FFDialogContent> dialog);
 
 private:
     void setCashAmount(qint64 amount);
 
     bool paying_ = false;
+    bool offersLater_ = false;
 };

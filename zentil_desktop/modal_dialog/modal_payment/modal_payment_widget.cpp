@@ -97,6 +97,27 @@ QCoro::Task<> payNow(QPointer<ModalPaymentWidget> dialog)
     co_await std::move(showing);
 }
 
+// The sale completed on the till: the same success dialog, marked unsent.
+QCoro::Task<> keepForLater(QPointer<ModalPaymentWidget> dialog)
+{
+    auto keeping = dialog->model().keepForLater(QPointer<FFDialogContent>(dialog.data()));
+    const std::optional<Json> order = co_await std::move(keeping);
+    if (!dialog)
+        co_return;
+    if (!order) {
+        showSnackBar(dialog, QStringLiteral("Transaksi gagal disimpan di perangkat ini"), 4000,
+            orderFailedLook(FFTheme::of(dialog)));
+        dialog->model().redraw();
+        co_return;
+    }
+    const QPointer<QWidget> window = dialog->window();
+    Q_EMIT dialog->closeRequested();
+    if (!window)
+        co_return;
+    auto showing = showCheckoutSuccess(window, order, true);
+    co_await std::move(showing);
+}
+
 } // namespace
 
 ModalPaymentWidget::ModalPaymentWidget(QWidget *parent)
@@ -257,6 +278,12 @@ void ModalPaymentWidget::addPayFooter(QVBoxLayout *column, QWidget *page, const 
         roundedButton(theme, theme.success(), Qt::white, 48, 16), std::nullopt, page);
     column->addWidget(wideButton(pay));
     payButtons_.append(pay);
+    auto *later = new FFButtonWidget(
+        QStringLiteral("keepForLaterButton") + suffix, QStringLiteral("Simpan, kirim nanti"),
+        [this] { return keepForLater(QPointer<ModalPaymentWidget>(this)); },
+        roundedButton(theme, theme.secondary(), Qt::white, 48, 16), std::nullopt, page);
+    column->addWidget(wideButton(later));
+    laterButtons_.append(later);
 }
 
 void ModalPaymentWidget::showPayment()
@@ -274,6 +301,8 @@ void ModalPaymentWidget::showPayment()
         pay->setEnabled(payable);
     for (QLabel *reason : blockedReasons_)
         reason->setVisible(!payable);
+    for (FFButtonWidget *later : laterButtons_)
+        later->setVisible(model_->offersLater());
 }
 
 void ModalPaymentWidget::mousePressEvent(QMouseEvent *event)

@@ -15,7 +15,8 @@ class QVBoxLayout;
 // order note; "Non Tunai" with the channels and the two notes; "Bayar
 // Sekarang" on both. Opened centred, 40 % of the window wide and 500 high;
 // Esc or a click outside closes it, but not while a payment is being sent.
-// A payment that succeeds closes it and opens the checkout success dialog.
+// A payment that succeeds closes it and opens the checkout success dialog;
+// one that finds the back office away offers "Simpan, kirim nanti".
 class ModalPaymentWidget final : public FFDialogContent {
     Q_OBJECT
 
@@ -45,5 +46,6 @@ private:
     QLabel *changeLabel_ = nullptr;
     QList<std::pair<FFButtonWidget *, QString>> channelButtons_;
     QList<FFButtonWidget *> payButtons_;
+    QList<FFButtonWidget *> laterButtons_;
     QList<QLabel *> blockedReasons_;
 };

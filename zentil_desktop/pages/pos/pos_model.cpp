@@ -7,6 +7,7 @@
 #include "ff/widgets/nav.h"
 #include "till/cart_changes.h"
 #include "till/catalogue_load.h"
+#include "till/outbox.h"
 #include "till/pos_loads.h"
 
 namespace {
@@ -193,7 +194,13 @@ QCoro::Task<> PosModel::clearCart()
 QCoro::Task<bool> PosModel::signOut(QPointer<QWidget> page)
 {
     const QString title = QStringLiteral("Konfirmasi logout");
-    const QString text = QStringLiteral("Yakin  ingin keluar akun?");
+    QString text = QStringLiteral("Yakin  ingin keluar akun?");
+    // They stay on this till and go out under the next sign-in.
+    if (const qsizetype unsent = Outbox::instance().waitingCount())
+        text = QStringLiteral("Ada %1 transaksi belum terkirim. Transaksi tetap tersimpan di "
+                              "perangkat ini dan dikirim setelah login berikutnya.\n\n")
+                   .arg(unsent)
+            + text;
     const QStringList buttons { QStringLiteral("Batal"), QStringLiteral("Ya") };
     const int answer = co_await showAlertDialog(page, title, text, buttons);
     if (!page || answer != 1)

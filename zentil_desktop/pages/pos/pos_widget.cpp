@@ -16,6 +16,7 @@
 #include "modal_dialog/modal_payment/modal_payment_widget.h"
 #include "pages/page_frame.h"
 #include "pages/pos/pos_drawer.h"
+#include "till/outbox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,6 +64,8 @@ PosWidget::PosWidget(QWidget *parent)
     redraws_->follow(StoreArea::Sale, pos_part::cart);
     redraws_->follow(StoreArea::Totals, pos_part::summary);
     model_->showOn(redraws_);
+    connect(&Outbox::instance(), &Outbox::changed, this,
+        [this] { redraws_->request(pos_part::title); });
     model_->openOutletPicker = [this](bool dismissible, std::function<void()> onSignOut) {
         return openOutletPicker(dismissible, std::move(onSignOut));
     };
@@ -108,6 +111,14 @@ void PosWidget::buildTitleBar(QHBoxLayout *row, QWidget *bar)
     row->insertWidget(0, menu);
     row->insertWidget(1, logo);
     row->insertWidget(2, beta, 0, Qt::AlignVCenter);
+    unsentLabel_ = new QLabel(bar);
+    unsentLabel_->setObjectName(QStringLiteral("unsentCount"));
+    unsentLabel_->setFont(
+        theme.bodyMedium().override(QStringLiteral("Maven Pro"), {}, {}, 600).font());
+    unsentLabel_->setStyleSheet(
+        QStringLiteral("color: %1; background: %2; border-radius: 6px; padding: 4px 10px;")
+            .arg(theme.info().name(), FixedColors::errorRed.name()));
+    row->insertWidget(3, unsentLabel_, 0, Qt::AlignVCenter);
 
     const QColor onBar = theme.primary().darker(115);
     outletButton_ = new FFButtonWidget(
@@ -175,6 +186,9 @@ void PosWidget::redraw(FFRedraws::Parts parts)
 void PosWidget::redrawTitle()
 {
     outletButton_->setText(FFAppState::instance().outletActiveName());
+    const QString unsent = outboxStatusText(Outbox::instance());
+    unsentLabel_->setText(unsent);
+    unsentLabel_->setVisible(!unsent.isEmpty());
 }
 
 void PosWidget::mousePressEvent(QMouseEvent *event)

@@ -63,6 +63,7 @@ private:
 
     ModelHandle<PosModel> model_;
     FFRedraws *redraws_ = nullptr;
+    QLabel *unsentLabel_ = nullptr;
     FFButtonWidget *outletButton_ = nullptr;
     ScannerTextInputWidget *scanner_ = nullptr;
     FFDropDown *customerDropDown_ = nullptr;

@@ -1,0 +1,262 @@
+#include "till/outbox.h"
+
+#include "store/encrypted_store.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcOutbox, "zentil.outbox", QtInfoMsg)
+
+namespace {
+
+const QString kIndexKey = QStringLiteral("zentil_outbox");
+
+QString entryKey(qint64 seq)
+{
+    return QStringLiteral("zentil_outbox_%1").arg(seq);
+}
+
+QString compact(const Json &json)
+{
+    return toQString(json.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+// The reply a refusal is told by: its status and the back office's reason.
+QString refusalText(const CheckoutResult &result)
+{
+    const QString status = QStringLiteral("Ditolak (%1)").arg(result.failedStatus);
+    return result.failedReason.isEmpty() ? status : status + QStringLiteral(": ") + result.failedReason;
+}
+
+} // namespace
+
+// An outbox entry's checkout, kept in the entry. It is removed by the pass
+// that sent it, once the whole checkout has answered.
+class OutboxRecord final : public CheckoutRecord {
+public:
+    OutboxRecord(Outbox &outbox, qint64 seq)
+        : outbox_(outbox)
+        , seq_(seq)
+    {
+    }
+    std::optional<PendingCheckout> load() const override
+    {
+        const OutboxEntry *entry = outbox_.entry(seq_);
+        return entry ? std::optional(entry->pending) : std::nullopt;
+    }
+    void save(const PendingCheckout &pending) override
+    {
+        if (OutboxEntry *entry = outbox_.entry(seq_)) {
+            entry->pending = pending;
+            outbox_.keep(*entry);
+        }
+    }
+    void drop() override { }
+    QCoro::Task<> flush() override
+    {
+        auto flushing = outbox_.store_->flush();
+        co_await std::move(flushing);
+    }
+
+private:
+    Outbox &outbox_;
+    qint64 seq_;
+};
+
+QString OutboxEntry::serialize() const
+{
+    Json items = Json::array();
+    for (const Json &item : orderItems)
+        items.push_back(item);
+    const Json object = { { "seq", seq }, { "pending", toUtf8(pending.serialize()) },
+        { "document", document }, { "order_items", items }, { "order", order },
+        { "refusal", toUtf8(refusal) } };
+    return compact(object);
+}
+
+std::optional<OutboxEntry> OutboxEntry::deserialize(const QString &text)
+{
+    const std::optional<Json> object = parseJson(text);
+    if (!object || !object->is_object())
+        return std::nullopt;
+    const Json &o = *object;
+    const auto has = [&o](const char *name, Json::value_t type) {
+        return o.contains(name) && o[name].type() == type;
+    };
+    if (!o.contains("seq") || !o["seq"].is_number_integer()
+        || !has("pending", Json::value_t::string) || !has("document", Json::value_t::object)
+        || !has("order_items", Json::value_t::array) || !has("order", Json::value_t::object)
+        || !has("refusal", Json::value_t::string))
+        return std::nullopt;
+    const auto pending = PendingCheckout::deserialize(toQString(o["pending"].get<std::string>()));
+    if (!pending)
+        return std::nullopt;
+    OutboxEntry entry;
+    entry.seq = o["seq"].get<qint64>();
+    entry.pending = *pending;
+    entry.document = o["document"];
+    for (const Json &item : o["order_items"])
+        entry.orderItems.append(item);
+    entry.order = o["order"];
+    entry.refusal = toQString(o["refusal"].get<std::string>());
+    return entry;
+}
+
+Outbox &Outbox::instance()
+{
+    static Outbox outbox;
+    return outbox;
+}
+
+QCoro::Task<> Outbox::load(std::shared_ptr<EncryptedStore> store)
+{
+    store_ = std::move(store);
+    entries_.clear();
+    if (!store_)
+        co_return;
+    auto readingIndex = store_->read(kIndexKey);
+    const std::optional<QString> index = co_await std::move(readingIndex);
+    const std::optional<Json> seqs = index ? parseJson(*index) : std::nullopt;
+    if (!seqs || !seqs->is_array())
+        co_return;
+    QStringList keys;
+    for (const Json &seq : *seqs)
+        if (seq.is_number_integer())
+            keys << entryKey(seq.get<qint64>());
+    auto readingEntries = store_->readMany(keys);
+    const auto texts = co_await std::move(readingEntries);
+    for (const QString &key : keys) {
+        const std::optional<QString> &text = texts.at(key);
+        if (auto entry = text ? OutboxEntry::deserialize(*text) : std::nullopt)
+            entries_.append(std::move(*entry));
+        else
+            qCWarning(lcOutbox) << "unsent sale" << key << "cannot be read; it stays in the store";
+    }
+    Q_EMIT changed();
+}
+
+const OutboxEntry *Outbox::find(const QString &orderNumber) const
+{
+    for (const OutboxEntry &entry : entries_)
+        if (entry.pending.orderNumber == orderNumber)
+            return &entry;
+    return nullptr;
+}
+
+qsizetype Outbox::waitingCount() const
+{
+    return std::count_if(entries_.begin(), entries_.end(),
+        [](const OutboxEntry &entry) { return entry.refusal.isEmpty(); });
+}
+
+OutboxEntry *Outbox::entry(qint64 seq)
+{
+    for (OutboxEntry &entry : entries_)
+        if (entry.seq == seq)
+            return &entry;
+    return nullptr;
+}
+
+QString Outbox::indexText(const QList<OutboxEntry> &entries) const
+{
+    Json seqs = Json::array();
+    for (const OutboxEntry &entry : entries)
+        seqs.push_back(entry.seq);
+    return compact(seqs);
+}
+
+void Outbox::keep(const OutboxEntry &entry)
+{
+    store_->writeEncoded(entryKey(entry.seq), [entry] { return entry.serialize(); });
+}
+
+QCoro::Task<bool> Outbox::add(OutboxEntry entry, QStringList forget)
+{
+    if (!store_)
+        co_return false;
+    entry.seq = entries_.isEmpty() ? 1 : entries_.last().seq + 1;
+    QList<OutboxEntry> after = entries_;
+    after.append(entry);
+    QList<EncryptedStore::Change> changes { { entryKey(entry.seq), entry.serialize() },
+        { kIndexKey, indexText(after) } };
+    for (const QString &key : forget)
+        changes.append({ key, std::nullopt });
+    // In memory only once on disk: a sale the store did not take is not kept.
+    auto writing = store_->writeTogether(std::move(changes));
+    if (!co_await std::move(writing))
+        co_return false;
+    entries_.append(std::move(entry));
+    Q_EMIT changed();
+    Q_EMIT added();
+    co_return true;
+}
+
+QCoro::Task<bool> Outbox::remove(qint64 seq)
+{
+    QList<OutboxEntry> after = entries_;
+    after.removeIf([seq](const OutboxEntry &entry) { return entry.seq == seq; });
+    auto writing
+        = store_->writeTogether({ { entryKey(seq), std::nullopt }, { kIndexKey, indexText(after) } });
+    const bool removed = co_await std::move(writing);
+    if (removed)
+        entries_ = std::move(after);
+    co_return removed;
+}
+
+QCoro::Task<OutboxPass> Outbox::sendWaiting(QString token)
+{
+    OutboxPass pass;
+    if (sending_ || !store_) {
+        pass.end = OutboxPassEnd::Busy;
+        co_return pass;
+    }
+    sending_ = true;
+    QList<qint64> waiting;
+    for (const OutboxEntry &entry : entries_)
+        if (entry.refusal.isEmpty())
+            waiting << entry.seq;
+    for (const qint64 seq : waiting) {
+        const OutboxEntry *found = entry(seq);
+        if (!found)
+            continue;
+        OutboxRecord record(*this, seq);
+        auto sending = sendOrder(record, found->pending, found->document, found->orderItems, token);
+        const CheckoutResult result = co_await std::move(sending);
+        if (result.paid) {
+            auto removing = remove(seq);
+            co_await std::move(removing);
+            ++pass.sent;
+        } else if (result.failedStatus == 401) {
+            pass.end = OutboxPassEnd::SignInRejected;
+        } else if (result.failedStatus == -1 || result.failedStatus >= 500) {
+            pass.end = OutboxPassEnd::Away;
+        } else if (OutboxEntry *refused = entry(seq)) {
+            // Refused outright: it stops here, and never holds up the ones behind it.
+            refused->refusal = refusalText(result);
+            keep(*refused);
+            ++pass.refused;
+            qCInfo(lcOutbox) << "unsent sale" << seq << "refused with status" << result.failedStatus;
+        }
+        Q_EMIT changed();
+        if (pass.end != OutboxPassEnd::Done)
+            break;
+    }
+    if (pass.end == OutboxPassEnd::Away)
+        lastFailure_ = QDateTime::currentDateTime();
+    else if (pass.sent > 0 || pass.refused > 0)
+        lastFailure_.reset();
+    sending_ = false;
+    Q_EMIT changed();
+    co_return pass;
+}
+
+QString outboxStatusText(const Outbox &outbox)
+{
+    QStringList parts;
+    if (const qsizetype waiting = outbox.waitingCount())
+        parts << QStringLiteral("%1 transaksi belum terkirim").arg(waiting);
+    if (const auto failed = outbox.lastFailure(); failed && !parts.isEmpty())
+        parts << QStringLiteral("gagal terakhir %1").arg(failed->toString(QStringLiteral("HH:mm")));
+    if (const qsizetype refused = outbox.entries().size() - outbox.waitingCount())
+        parts << QStringLiteral("%1 ditolak server").arg(refused);
+    return parts.join(QStringLiteral(" · "));
+}
