@@ -484,14 +484,20 @@ TEST_F(DiscountDialog, ClosingByAnOutsideClickChangesNothing)
     EXPECT_EQ(state().selectedDiscount(), "earlier");
 }
 
-TEST_F(DiscountDialog, ANotificationAsksAgainAndAFailedAnswerEmptiesTheList)
+TEST_F(DiscountDialog, ANotificationAsksAgainAndAFailedAnswerKeepsTheLastGoodListAndSaysSo)
 {
     auto *dialog = openListed();
+    const QList<Json> listed = dialog->model().offered.rows;
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_FALSE(dialog->findChild<QWidget *>("discountsFromLastLoad")->isVisible());
     backOfficeSettings().baseUrl = QStringLiteral("http://127.0.0.1:9");
     state().update();
     ASSERT_TRUE(
-        spinUntil([&] { return !dialog->findChild<QWidget *>("chooseDiscountButton0"); }, 10000));
-    EXPECT_EQ(dialog->model().discountsResponse->statusCode, -1);
+        spinUntil([&] { return dialog->model().discountsResponse->statusCode == -1; }, 10000));
+    EXPECT_TRUE(spinUntil(
+        [&] { return dialog->findChild<QWidget *>("discountsFromLastLoad")->isVisible(); }));
+    EXPECT_EQ(dialog->model().offered.rows, listed);
+    EXPECT_NE(dialog->findChild<QWidget *>("chooseDiscountButton0"), nullptr);
     EXPECT_FALSE(dialog->findChild<QWidget *>("discountSpinner")->isVisible());
     EXPECT_TRUE(dialogOpen());
 }

@@ -9,10 +9,12 @@
 #include "pages/transactions/order_list_model.h"
 #include "pages/transactions/order_list_view.h"
 #include "pages/transactions/transactions_widget.h"
+#include "store/encrypted_store.h"
 #include "support/backoffice_info.h"
 #include "support/signed_in_suite.h"
 #include "support/test_support.h"
 #include "support/till_time_zone.h"
+#include "till/outbox.h"
 #include "till/transactions_load.h"
 
 #include "ff/widgets/ff_dialog.h"
@@ -297,3 +299,61 @@ TEST_F(TransactionsScreen, DatePickersSetTheRangeAndARowOpensItsOrder)
 }
 
 } // namespace
+
+// The sales the till still keeps, in an outbox of their own for the test.
+class UnsentTransactions : public TransactionsScreen {
+protected:
+    void SetUp() override
+    {
+        TransactionsScreen::SetUp();
+        EncryptedStore::Options options;
+        options.dataDir = outboxDir.path();
+        run(Outbox::instance().load(run(EncryptedStore::open(options))));
+    }
+    void TearDown() override
+    {
+        run(Outbox::instance().load(FFAppState::instance().secureStorage));
+        useBackOffice(info);
+    }
+
+    static OutboxEntry kept(const QString &number, const QString &refusal = {})
+    {
+        OutboxEntry entry;
+        entry.pending = PendingCheckout::begin(QStringLiteral("DEMO"));
+        entry.pending.orderNumber = tag + number;
+        entry.document = { { "order_number", toUtf8(tag + number) }, { "customer_name", "Sari" },
+            { "total", 12000 }, { "status", "pending" } };
+        entry.order = entry.document;
+        entry.refusal = refusal;
+        return entry;
+    }
+
+    QTemporaryDir outboxDir;
+};
+
+TEST_F(UnsentTransactions, ComeFirstMarkedListedOnceAndOpenWhatTheTillKeeps)
+{
+    // One already created by its sending, which has not ended yet.
+    ASSERT_FALSE(placeOrder("U-half", "pending", outlet(0)).isEmpty());
+    ASSERT_FALSE(placeOrder("U-stored", "completed", outlet(0)).isEmpty());
+    ASSERT_TRUE(run(Outbox::instance().add(kept("U-half"))));
+    ASSERT_TRUE(
+        run(Outbox::instance().add(kept("U-refused", "Ditolak (400): Invalid foreign key."))));
+    FFAppState::instance().setFilterOutlet({});
+    openScreen();
+    search(tag + "U-");
+    ASSERT_TRUE(spinUntil([&] { return rowCount() == 3; }, 8000)) << rowCount();
+    EXPECT_EQ(rowTexts(0), QStringList({ tag + "U-half", "Sari", "Rp12.000", "Belum terkirim" }));
+    EXPECT_EQ(rowTexts(1)[3], "Ditolak server");
+    EXPECT_EQ(rowTexts(2)[0], tag + "U-stored");
+
+    // Its receipt from what the till keeps, with why it is not sent yet.
+    click(page->orderList()->viewport(), rowCentre(1));
+    QWidget *success = nullptr;
+    ASSERT_TRUE(
+        spinUntil([&] { return (success = window.findChild<QWidget *>("checkoutSuccess")); }));
+    EXPECT_EQ(
+        success->findChild<QLabel *>("unsentNote")->text(), "Ditolak (400): Invalid foreign key.");
+    EXPECT_EQ(success->findChild<QLabel *>("value_order_number")->text(), tag + "U-refused");
+    EXPECT_NE(success->findChild<QWidget *>("printReceiptButton"), nullptr);
+}

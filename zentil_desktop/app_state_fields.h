@@ -55,6 +55,8 @@
     F(Plain,     QString,                  selectedDiscount,   SelectedDiscount,   "ff_selectedDiscount")   \
     F(Plain,     UserStruct,               authUser,           AuthUser,           "ff_authUser")           \
     F(Plain,     QList<Json>,              outletLists,        OutletLists,        "ff_outletLists")        \
+    /* The last discounts the back office gave: a till without it offers these. */               \
+    F(Plain,     QList<Json>,              discountLists,      DiscountLists,      "zentil_discountLists")  \
     /* Worked out again from the lines whenever they change. */                                   \
     F(Memory,    qint64,                   cartSubtotal,       CartSubtotal,       nullptr)                 \
     F(Memory,    qint64,                   cartDiscount,       CartDiscount,       nullptr)                 \

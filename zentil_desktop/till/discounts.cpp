@@ -25,6 +25,16 @@ QList<Json> discountRows(const ApiCallResponse &reply)
     return rows;
 }
 
+OfferedDiscounts offeredDiscounts(FFAppState &state, const ApiCallResponse &reply)
+{
+    const std::optional<Json> data = reply.get(QStringLiteral("$.data"), true);
+    if (!reply.succeeded() || !data || !data->is_array())
+        return { state.discountLists(), true };
+    QList<Json> rows = discountRows(reply);
+    state.setDiscountLists(rows);
+    return { std::move(rows), false };
+}
+
 QString discountText(const Json &discount, const char *member)
 {
     const std::optional<Json> value

@@ -18,6 +18,14 @@ QCoro::Task<ApiCallResponse> fetchDiscounts(QString token);
 // carries no "data" list.
 QList<Json> discountRows(const ApiCallResponse &reply);
 
+// The discounts to offer after `reply`: its rows, kept in `state` for a till
+// that cannot reach the back office later; the kept ones when it failed.
+struct OfferedDiscounts {
+    QList<Json> rows;
+    bool fromLastLoad = false; // the reply failed: these are the kept ones
+};
+OfferedDiscounts offeredDiscounts(FFAppState &state, const ApiCallResponse &reply);
+
 // A discount's member as the list shows it: its JSON text, "null" when missing.
 QString discountText(const Json &discount, const char *member);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/schema/structs/orders_struct.h"
 #include "sale/pending_checkout.h"
 #include "till/checkout.h"
 
@@ -64,6 +65,8 @@ public:
     qsizetype waitingCount() const;
     // When the last pass found the back office away; none after one that reached it.
     std::optional<QDateTime> lastFailure() const { return lastFailure_; }
+    // The last pass met an expired sign-in: nothing goes out until a new one.
+    bool signInRejected() const { return signInRejected_; }
 
     // Adds a sale at the end; `forget` (store keys) goes in the same write.
     // True once both are on disk: only then is the sale done.
@@ -89,8 +92,16 @@ private:
     QList<OutboxEntry> entries_;
     std::optional<QDateTime> lastFailure_;
     bool sending_ = false;
+    bool signInRejected_ = false;
 };
 
 // What the POS screen says of the outbox, e.g. "3 transaksi belum terkirim ·
-// gagal terakhir 10:42"; empty when it holds nothing.
+// gagal terakhir 10:42", or "… · login berakhir"; empty when it holds nothing.
 QString outboxStatusText(const Outbox &outbox);
+
+// The till's own status words for the order history's rows of the outbox.
+inline const QString kUnsentStatus = QStringLiteral("unsent");
+inline const QString kRefusedStatus = QStringLiteral("refused");
+
+// The outbox's sales as rows of the order history, in sale order.
+QList<OrdersStruct> outboxOrderRows(const Outbox &outbox);

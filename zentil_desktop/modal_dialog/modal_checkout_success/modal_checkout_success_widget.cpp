@@ -51,11 +51,11 @@ QCoro::Task<> printReceipt(QPointer<ModalCheckoutSuccessWidget> dialog, std::opt
 } // namespace
 
 ModalCheckoutSuccessWidget::ModalCheckoutSuccessWidget(
-    std::optional<Json> order, bool unsent, QWidget *parent)
+    std::optional<Json> order, std::optional<QString> unsentNote, QWidget *parent)
     : FFDialogContent(parent)
     , model_(createModel<ModalCheckoutSuccessModel>(this))
     , order_(std::move(order))
-    , unsent_(unsent)
+    , unsentNote_(std::move(unsentNote))
 {
     setObjectName(QStringLiteral("checkoutSuccess"));
     setFocusPolicy(Qt::NoFocus);
@@ -131,15 +131,17 @@ QWidget *ModalCheckoutSuccessWidget::buildPanel()
         QStringLiteral("successTitle"));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    if (unsent_) {
+    if (unsentNote_) {
         auto *mark = styledLabel(QStringLiteral("Belum terkirim"),
             theme.titleMedium().override(kMaven, theme.info(), {}, 700), panel,
             QStringLiteral("unsentMark"));
         mark->setAlignment(Qt::AlignCenter);
         column->addWidget(mark);
-        auto *note = styledLabel(QStringLiteral("Dikirim otomatis saat server tersedia"),
-            theme.bodyMedium().override(kMaven, theme.info()), panel, QStringLiteral("unsentNote"));
+        auto *note = styledLabel(*unsentNote_, theme.bodyMedium().override(kMaven, theme.info()),
+            panel, QStringLiteral("unsentNote"));
         note->setAlignment(Qt::AlignCenter);
+        note->setTextFormat(Qt::PlainText); // a refusal's reason comes from the back office
+        note->setWordWrap(true);
         column->addWidget(note);
     }
     column->addSpacing(8);
@@ -176,9 +178,10 @@ QWidget *ModalCheckoutSuccessWidget::buildPanel()
     return panel;
 }
 
-QCoro::Task<> showCheckoutSuccess(QWidget *context, std::optional<Json> order, bool unsent)
+QCoro::Task<> showCheckoutSuccess(
+    QWidget *context, std::optional<Json> order, std::optional<QString> unsentNote)
 {
-    auto *dialog = new ModalCheckoutSuccessWidget(std::move(order), unsent);
+    auto *dialog = new ModalCheckoutSuccessWidget(std::move(order), std::move(unsentNote));
     auto showing = showFFDialog(context, dialog, ModalCheckoutSuccessWidget::kSize, false);
     co_await std::move(showing);
 }

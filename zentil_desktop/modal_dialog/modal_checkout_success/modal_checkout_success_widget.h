@@ -16,9 +16,10 @@ class ModalCheckoutSuccessWidget final : public FFDialogContent {
 
 public:
     // `order`: the stored order as read back, absent when that read failed;
-    // or, `unsent`, the sale as the till keeps it until the back office has it.
-    explicit ModalCheckoutSuccessWidget(
-        std::optional<Json> order, bool unsent = false, QWidget *parent = nullptr);
+    // or the sale as the till keeps it until the back office has it, marked
+    // "Belum terkirim" with `unsentNote` under it.
+    explicit ModalCheckoutSuccessWidget(std::optional<Json> order,
+        std::optional<QString> unsentNote = std::nullopt, QWidget *parent = nullptr);
 
     ModalCheckoutSuccessModel &model() const { return *model_; }
     // The two-column grid of the panel's buttons; a further action takes the
@@ -34,10 +35,14 @@ private:
 
     ModelHandle<ModalCheckoutSuccessModel> model_;
     std::optional<Json> order_;
-    bool unsent_;
+    std::optional<QString> unsentNote_;
     QGridLayout *actions_ = nullptr;
 };
 
 // Opens the dialog over the window of `context` (a click outside does not
 // close it) and resolves once "Kembali ke POS" has closed it.
-QCoro::Task<> showCheckoutSuccess(QWidget *context, std::optional<Json> order, bool unsent = false);
+QCoro::Task<> showCheckoutSuccess(
+    QWidget *context, std::optional<Json> order, std::optional<QString> unsentNote = std::nullopt);
+
+// What the dialog says under "Belum terkirim" of a sale just kept.
+inline const QString kSentWhenBackNote = QStringLiteral("Dikirim otomatis saat server tersedia");

@@ -26,6 +26,7 @@ QCoro::Task<> ModalDiscountModel::loadDiscounts(QPointer<FFDialogContent> dialog
         if (!dialog)
             co_return;
         discountsResponse = reply;
+        offered = offeredDiscounts(FFAppState::instance(), reply);
         redraw();
     } while (askAgain_);
     loading_ = false;

@@ -15,6 +15,9 @@ public:
     // The latest answer; none until the first arrives. Each one asks the
     // dialog to redraw its list.
     std::optional<ApiCallResponse> discountsResponse;
+    // What the latest answer leaves to offer: its discounts, or the last
+    // good ones when it failed.
+    OfferedDiscounts offered;
 
     // As the dialog opens: asks for the discounts, and again whenever the
     // store notifies while the dialog is open, whatever it notifies about.

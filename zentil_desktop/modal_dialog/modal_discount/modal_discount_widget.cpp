@@ -56,6 +56,12 @@ QWidget *ModalDiscountWidget::buildHeader()
     row->addWidget(styledLabel(QStringLiteral("Pilih diskon tambahan"),
         theme.titleMedium().override(QStringLiteral("Maven Pro"), theme.info()), header,
         QStringLiteral("discountTitle")));
+    row->addStretch();
+    lastLoadNote_ = styledLabel(QStringLiteral("Gagal memuat diskon, memakai data terakhir"),
+        theme.bodyMedium().override(QStringLiteral("Maven Pro"), theme.info()), header,
+        QStringLiteral("discountsFromLastLoad"));
+    lastLoadNote_->hide();
+    row->addWidget(lastLoadNote_);
     return header;
 }
 
@@ -91,7 +97,8 @@ void ModalDiscountWidget::showRows()
     if (!model_->discountsResponse)
         return; // the spinner stays until the first answer
     body_->setCurrentIndex(1);
-    QList<Json> rows = discountRows(*model_->discountsResponse);
+    lastLoadNote_->setVisible(model_->offered.fromLastLoad);
+    QList<Json> rows = model_->offered.rows;
     // The same list again keeps its rows, and a button being pressed with them.
     if (shownRows_ == rows)
         return;

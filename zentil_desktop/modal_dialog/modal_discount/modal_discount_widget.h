@@ -5,6 +5,7 @@
 #include "modal_dialog/modal_discount/modal_discount_model.h"
 
 class QScrollArea;
+class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -32,6 +33,7 @@ private:
 
     ModelHandle<ModalDiscountModel> model_;
     QStackedWidget *body_ = nullptr;
+    QLabel *lastLoadNote_ = nullptr;
     QScrollArea *scroll_ = nullptr;
     QWidget *rowsBox_ = nullptr;
     QVBoxLayout *rowsColumn_ = nullptr;

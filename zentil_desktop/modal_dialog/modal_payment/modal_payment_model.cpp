@@ -3,6 +3,7 @@
 #include "actions/actions.h"
 #include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
+#include "backend/api_requests/api_manager.h"
 #include "ff/core/ff_util.h"
 #include "ff/core/ff_waits.h"
 #include "ff/widgets/ff_debounce.h"
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList &debounceTags()
@@ -23,6 +26,37 @@ const QStringList &debounceTags()
         ModalPaymentModel::kOrderNote2Tag, ModalPaymentModel::kPaymentNoteTag };
     return tags;
 }
+
+// A back office the outbox found away a moment ago gets a short try: the
+// cashier waits at most this long per request before "Simpan, kirim nanti"
+// is offered, instead of the full time limit.
+constexpr int kShortTryMs = 3000;
+constexpr qint64 kRecentlyAwaySecs = 120;
+
+bool backOfficeRecentlyAway()
+{
+    const Outbox &outbox = Outbox::instance();
+    const std::optional<QDateTime> failed = outbox.lastFailure();
+    return outbox.waitingCount() > 0 && failed
+        && failed->secsTo(QDateTime::currentDateTime()) < kRecentlyAwaySecs;
+}
+
+// The client's time limit lowered while it lives, when `lower` says so.
+class ShortTry final {
+public:
+    explicit ShortTry(bool lower)
+        : kept_(ApiManager::instance().timeLimitMs())
+    {
+        if (lower)
+            ApiManager::instance().setTimeLimitMs(std::min(kept_, kShortTryMs));
+    }
+    ~ShortTry() { ApiManager::instance().setTimeLimitMs(kept_); }
+    ShortTry(const ShortTry &) = delete;
+    ShortTry &operator=(const ShortTry &) = delete;
+
+private:
+    const int kept_;
+};
 
 // A typed value counts once the cashier has paused this long after the last key.
 int typingPauseMs()
@@ -158,8 +192,12 @@ QCoro::Task<std::optional<CheckoutResult>> ModalPaymentModel::pay(QPointer<FFDia
     // 2-5. The order, its lines, the stock and the read-back.
     CheckoutSale sale { orderDocumentInputs(state), state.orderItems() };
     const QString token = currentAuthenticationToken().value_or(QString());
-    auto paying = checkout(state, std::move(sale), token);
-    CheckoutResult result = co_await std::move(paying);
+    CheckoutResult result;
+    {
+        const ShortTry shortTry(backOfficeRecentlyAway());
+        auto paying = checkout(state, std::move(sale), token);
+        result = co_await std::move(paying);
+    }
     if (!dialog)
         co_return std::nullopt;
     paying_ = false;

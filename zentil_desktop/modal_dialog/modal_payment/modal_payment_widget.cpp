@@ -114,7 +114,7 @@ QCoro::Task<> keepForLater(QPointer<ModalPaymentWidget> dialog)
     Q_EMIT dialog->closeRequested();
     if (!window)
         co_return;
-    auto showing = showCheckoutSuccess(window, order, true);
+    auto showing = showCheckoutSuccess(window, order, kSentWhenBackNote);
     co_await std::move(showing);
 }
 

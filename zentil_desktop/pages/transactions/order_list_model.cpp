@@ -1,6 +1,7 @@
 #include "pages/transactions/order_list_model.h"
 
 #include "ff/core/ff_util.h"
+#include "till/outbox.h"
 
 QString orderStatusLabel(const QString &status)
 {
@@ -10,6 +11,10 @@ QString orderStatusLabel(const QString &status)
         return QStringLiteral("Lunas");
     if (status == QLatin1String("cancel"))
         return QStringLiteral("Dibatalkan");
+    if (status == kUnsentStatus)
+        return QStringLiteral("Belum terkirim");
+    if (status == kRefusedStatus)
+        return QStringLiteral("Ditolak server");
     return QStringLiteral("-");
 }
 
@@ -28,6 +33,11 @@ void OrderListModel::show(const QList<OrdersStruct> &orders)
 QString OrderListModel::orderIdAt(int row) const
 {
     return row >= 0 && row < orders_.size() ? orders_[row].id() : QString();
+}
+
+const OrdersStruct *OrderListModel::orderAt(int row) const
+{
+    return row >= 0 && row < orders_.size() ? &orders_[row] : nullptr;
 }
 
 int OrderListModel::rowCount(const QModelIndex &parent) const

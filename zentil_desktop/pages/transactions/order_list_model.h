@@ -6,7 +6,8 @@
 #include <QList>
 
 // The status word of an order as the list shows it: "Belum lunas", "Lunas",
-// "Dibatalkan", or "-" for any other word and for none.
+// "Dibatalkan", for a sale the till still keeps "Belum terkirim" or "Ditolak
+// server", or "-" for any other word and for none.
 QString orderStatusLabel(const QString &status);
 
 // The rows of the Transactions screen, one per order in the order given.
@@ -28,6 +29,7 @@ public:
 
     void show(const QList<OrdersStruct> &orders);
     QString orderIdAt(int row) const;
+    const OrdersStruct *orderAt(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

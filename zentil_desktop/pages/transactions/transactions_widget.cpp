@@ -8,13 +8,16 @@
 #include "ff/widgets/ff_drop_down.h"
 #include "ff/widgets/ff_icon_button.h"
 #include "ff/widgets/ff_icons.h"
+#include "modal_dialog/modal_checkout_success/modal_checkout_success_widget.h"
 #include "modal_dialog/modal_order_detail/modal_order_detail_widget.h"
 #include "pages/page_frame.h"
 #include "pages/transactions/order_list_model.h"
 #include "pages/transactions/order_list_view.h"
+#include "till/outbox.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -77,6 +80,8 @@ TransactionsWidget::TransactionsWidget(QWidget *parent)
     auto *redraws = new FFRedraws(this, [this](FFRedraws::Parts parts) { redraw(parts); });
     redraws->follow(StoreArea::Lists, kOutletsPart);
     redraws->follow(StoreArea::Records, kRowsPart);
+    connect(
+        &Outbox::instance(), &Outbox::changed, this, [redraws] { redraws->request(kRowsPart); });
     redraws->redrawNow();
     // The opening sequence runs once, after the first frame.
     QTimer::singleShot(0, this, [self = QPointer<QWidget>(this), this] {
@@ -184,7 +189,7 @@ void TransactionsWidget::redraw(FFRedraws::Parts parts)
 {
     if ((parts & kOutletsPart) && shownOutlets_ != FFAppState::instance().outletLists())
         showOutlets();
-    if ((parts & kRowsPart) && shownOrders_ != FFAppState::instance().transactionList())
+    if (parts & kRowsPart)
         showRows();
 }
 
@@ -201,16 +206,41 @@ void TransactionsWidget::showOutlets()
     outletDropDown_->setOptions(ids, names);
 }
 
+// The sales the till still keeps come first; an order the back office holds
+// already while its sending goes on is listed once, as kept.
+QList<OrdersStruct> TransactionsWidget::ordersToShow() const
+{
+    QList<OrdersStruct> orders = outboxOrderRows(Outbox::instance());
+    QSet<QString> kept;
+    for (const OrdersStruct &order : orders)
+        kept.insert(order.orderNumber());
+    for (const OrdersStruct &order : FFAppState::instance().transactionList())
+        if (!kept.contains(order.orderNumber()))
+            orders << order;
+    return orders;
+}
+
 void TransactionsWidget::showRows()
 {
-    shownOrders_ = FFAppState::instance().transactionList();
+    QList<OrdersStruct> orders = ordersToShow();
+    if (shownOrders_ == orders)
+        return;
+    shownOrders_ = std::move(orders);
     rows_->show(*shownOrders_);
     listOrEmpty_->setCurrentIndex(shownOrders_->isEmpty() ? 1 : 0);
 }
 
 void TransactionsWidget::openRow(int row)
 {
-    openOrder(rows_->orderIdAt(row));
+    const OrdersStruct *order = rows_->orderAt(row);
+    const OutboxEntry *kept = order ? Outbox::instance().find(order->orderNumber()) : nullptr;
+    if (!kept) {
+        openOrder(rows_->orderIdAt(row));
+        return;
+    }
+    // Its receipt from what the till keeps, viewable and printable.
+    showCheckoutSuccess(
+        this, kept->order, kept->refusal.isEmpty() ? kSentWhenBackNote : kept->refusal);
 }
 
 void TransactionsWidget::mousePressEvent(QMouseEvent *event)

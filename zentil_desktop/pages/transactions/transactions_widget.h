@@ -49,6 +49,7 @@ private:
     static constexpr FFRedraws::Parts kRowsPart = 0x2;
     void redraw(FFRedraws::Parts parts);
     void showOutlets();
+    QList<OrdersStruct> ordersToShow() const;
     void showRows();
     void openRow(int row);
 
