@@ -48,9 +48,8 @@ TEST_F(OutboxTest, SalesKeptWhileAwayAreSentInSaleOrderOnceWithLinesAndStock)
 {
     const qint64 kopiBefore = stock("KPS-001");
     const qint64 airBefore = stock("AIR-001");
-    const QList<CheckoutSale> sales
-        = { saleOf({ { "KPS-001", 2 } }), saleOf({ { "AIR-001", 1 } }), saleOf({ { "KPS-001", 1 },
-                                                                            { "AIR-001", 3 } }) };
+    const QList<CheckoutSale> sales = { saleOf({ { "KPS-001", 2 } }), saleOf({ { "AIR-001", 1 } }),
+        saleOf({ { "KPS-001", 1 }, { "AIR-001", 3 } }) };
     Outbox outbox;
     run(outbox.load(openStore()));
     for (const CheckoutSale &sale : sales)
@@ -139,7 +138,8 @@ TEST_F(OutboxTest, ARefusedSaleStopsWithItsReasonAndTheOnesBehindItAreSent)
     EXPECT_EQ(pass.refused, 1);
     EXPECT_EQ(orders(behind).size(), 1);
     ASSERT_EQ(outbox.entries().size(), 1);
-    EXPECT_TRUE(outbox.entries().first().refusal.startsWith(QStringLiteral("Ditolak (400): Invalid foreign key")))
+    EXPECT_TRUE(outbox.entries().first().refusal.startsWith(
+        QStringLiteral("Ditolak (400): Invalid foreign key")))
         << outbox.entries().first().refusal.toStdString();
     EXPECT_EQ(outbox.waitingCount(), 0);
     EXPECT_EQ(outboxStatusText(outbox), QStringLiteral("1 ditolak server"));
@@ -179,8 +179,8 @@ TEST_F(OutboxTest, TheSaleInProgressMovesIntoTheOutboxWithItsCheckoutInOneWrite)
         { "format_receipt2", "" } }));
     state.setOutletActive(demoOutlet());
     state.setOutletActiveName(QStringLiteral("Outlet Pusat"));
-    state.setOutletLists({ Json { { "id", toUtf8(demoOutlet()) }, { "name", "Outlet Pusat" },
-        { "phone", "0812" } } });
+    state.setOutletLists({ Json {
+        { "id", toUtf8(demoOutlet()) }, { "name", "Outlet Pusat" }, { "phone", "0812" } } });
     backOfficeSettings().baseUrl = nowhere();
     const CheckoutResult failed = run(checkout(state, sale, token));
     ASSERT_EQ(failed.failedStatus, -1);
@@ -198,8 +198,8 @@ TEST_F(OutboxTest, TheSaleInProgressMovesIntoTheOutboxWithItsCheckoutInOneWrite)
     EXPECT_EQ(jsonText(&(*order)["order_number"]), failed.orderNumber);
     EXPECT_EQ(jsonText(&(*order)["user"]["first_name"]), QStringLiteral("Kasir"));
     EXPECT_EQ(jsonText(&(*order)["outlet"]["phone"]), QStringLiteral("0812"));
-    EXPECT_EQ(jsonText(&(*order)["order_items"][0]["product"]["name"]),
-        item("KPS-001").product().name());
+    EXPECT_EQ(
+        jsonText(&(*order)["order_items"][0]["product"]["name"]), item("KPS-001").product().name());
     // Its receipt prints from what the till knows.
     const ReceiptBuild receipt = buildReceipt(&*order);
     EXPECT_EQ(receipt.outcome, ReceiptBuild::Outcome::Ready) << receipt.error.toStdString();

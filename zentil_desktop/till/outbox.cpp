@@ -24,7 +24,8 @@ QString compact(const Json &json)
 QString refusalText(const CheckoutResult &result)
 {
     const QString status = QStringLiteral("Ditolak (%1)").arg(result.failedStatus);
-    return result.failedReason.isEmpty() ? status : status + QStringLiteral(": ") + result.failedReason;
+    return result.failedReason.isEmpty() ? status
+                                         : status + QStringLiteral(": ") + result.failedReason;
 }
 
 } // namespace
@@ -67,9 +68,9 @@ QString OutboxEntry::serialize() const
     Json items = Json::array();
     for (const Json &item : orderItems)
         items.push_back(item);
-    const Json object = { { "seq", seq }, { "pending", toUtf8(pending.serialize()) },
-        { "document", document }, { "order_items", items }, { "order", order },
-        { "refusal", toUtf8(refusal) } };
+    const Json object
+        = { { "seq", seq }, { "pending", toUtf8(pending.serialize()) }, { "document", document },
+              { "order_items", items }, { "order", order }, { "refusal", toUtf8(refusal) } };
     return compact(object);
 }
 
@@ -194,8 +195,8 @@ QCoro::Task<bool> Outbox::remove(qint64 seq)
 {
     QList<OutboxEntry> after = entries_;
     after.removeIf([seq](const OutboxEntry &entry) { return entry.seq == seq; });
-    auto writing
-        = store_->writeTogether({ { entryKey(seq), std::nullopt }, { kIndexKey, indexText(after) } });
+    auto writing = store_->writeTogether(
+        { { entryKey(seq), std::nullopt }, { kIndexKey, indexText(after) } });
     const bool removed = co_await std::move(writing);
     if (removed)
         entries_ = std::move(after);
@@ -234,7 +235,8 @@ QCoro::Task<OutboxPass> Outbox::sendWaiting(QString token)
             refused->refusal = refusalText(result);
             keep(*refused);
             ++pass.refused;
-            qCInfo(lcOutbox) << "unsent sale" << seq << "refused with status" << result.failedStatus;
+            qCInfo(lcOutbox) << "unsent sale" << seq << "refused with status"
+                             << result.failedStatus;
         }
         Q_EMIT changed();
         if (pass.end != OutboxPassEnd::Done)

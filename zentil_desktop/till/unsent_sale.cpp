@@ -12,7 +12,8 @@ Json activeOutlet(const FFAppState &state)
 {
     const std::string id = toUtf8(state.outletActive());
     for (const Json &outlet : state.outletLists())
-        if (outlet.is_object() && outlet.contains("id") && jsonText(&outlet["id"]) == state.outletActive())
+        if (outlet.is_object() && outlet.contains("id")
+            && jsonText(&outlet["id"]) == state.outletActive())
             return outlet;
     return Json { { "id", id }, { "name", toUtf8(state.outletActiveName()) }, { "phone", "" } };
 }
@@ -24,8 +25,7 @@ QCoro::Task<std::optional<Json>> keepUnsent(FFAppState &state, Outbox &outbox)
     const OrderDocumentInputs inputs = orderDocumentInputs(state);
     OutboxEntry entry;
     entry.pending = state.pendingCheckout().value_or(PendingCheckout::begin(inputs.companyCode));
-    entry.document
-        = buildOrderDocument(inputs, entry.pending.orderNumber, entry.pending.orderTime);
+    entry.document = buildOrderDocument(inputs, entry.pending.orderNumber, entry.pending.orderTime);
     entry.orderItems = state.orderItems();
     const TillOrderNames names { state.company(), activeOutlet(state), state.authUser(),
         state.CartItemsState() };
