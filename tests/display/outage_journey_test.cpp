@@ -17,16 +17,20 @@ protected:
     // "Bayar Sekarang" for the exact cash, which finds the back office
     // away, then "Simpan, kirim nanti", all by keyboard; the order number
     // the success dialog showed. Use under ASSERT_NO_FATAL_FAILURE.
-    void payAndKeepWithKeyboard(QString *orderNumber);
-    // The payment dialog shows the button whole, inside the window.
-    void expectKeepButtonWhole(const Snapshot &shown);
+    void payAndKeepWithKeyboard(QString *orderNumber, bool lookAtNonCash);
+    // The payment dialog shows both buttons of a tab whole, inside the window
+    // ("2" names those of "Non Tunai").
+    void expectPayButtonsWhole(const Snapshot &shown, const QString &suffix);
+    // "Non Tunai" offers it too, in reach of Tab; then back to "Tunai".
+    // Use under ASSERT_NO_FATAL_FAILURE.
+    void lookAtNonCashTab();
     // Its row in Transaksi, found by its number. Use under ASSERT_NO_FATAL_FAILURE.
     void expectListedInTransactions(const QString &number);
     // Stored once, with the cart's total and one row per cart line.
     void expectStoredOnce(const QString &number, const QList<CartLine> &cart);
 };
 
-void BackOfficeOutage::payAndKeepWithKeyboard(QString *orderNumber)
+void BackOfficeOutage::payAndKeepWithKeyboard(QString *orderNumber, bool lookAtNonCash)
 {
     key(QStringLiteral("F8"));
     ASSERT_TRUE(waitUntil(QStringLiteral("the payment dialog with the cursor in the cash field"),
@@ -45,9 +49,14 @@ void BackOfficeOutage::payAndKeepWithKeyboard(QString *orderNumber)
         }));
     const Snapshot failed = settle();
     step(QStringLiteral("order-failed"));
-    expectKeepButtonWhole(failed);
+    expectPayButtonsWhole(failed, QString());
     // The keyboard stays where it was: Enter again would retry, one Tab keeps.
     EXPECT_EQ(failed.focus(), QStringLiteral("payNowButton"));
+    if (lookAtNonCash) {
+        ASSERT_NO_FATAL_FAILURE(lookAtNonCashTab());
+        ASSERT_TRUE(tabTo(QStringLiteral("payNowButton")))
+            << "Tab does not reach \"Bayar Sekarang\"";
+    }
     ASSERT_TRUE(tabTo(QStringLiteral("keepForLaterButton"), 1))
         << "one Tab from \"Bayar Sekarang\" does not reach \"Simpan, kirim nanti\"";
     step(QStringLiteral("keep-focused"));
@@ -59,18 +68,44 @@ void BackOfficeOutage::payAndKeepWithKeyboard(QString *orderNumber)
     step(QStringLiteral("kept"));
 }
 
-void BackOfficeOutage::expectKeepButtonWhole(const Snapshot &shown)
+void BackOfficeOutage::expectPayButtonsWhole(const Snapshot &shown, const QString &suffix)
 {
     const QRect window = QRect(QPoint(), shown.window().size());
-    for (const QString name : { "payNowButton", "keepForLaterButton" }) {
+    const QString payName = QStringLiteral("payNowButton") + suffix;
+    const QString keepName = QStringLiteral("keepForLaterButton") + suffix;
+    for (const QString &name : { payName, keepName }) {
         const auto button = shown.widget(name);
         ASSERT_TRUE(button.has_value()) << name.toStdString() << " not shown";
         EXPECT_EQ(button->shownRect, button->rect) << name.toStdString() << " is cut off";
         EXPECT_TRUE(window.contains(button->rect)) << name.toStdString() << " is off the window";
     }
-    const auto pay = shown.widget(QStringLiteral("payNowButton"));
-    const auto keep = shown.widget(QStringLiteral("keepForLaterButton"));
-    EXPECT_FALSE(pay->global.intersects(keep->global)) << "the two buttons overlap";
+    EXPECT_FALSE(shown.widget(payName)->global.intersects(shown.widget(keepName)->global))
+        << "the two buttons overlap";
+}
+
+void BackOfficeOutage::lookAtNonCashTab()
+{
+    ASSERT_TRUE(tabTo(QStringLiteral("tab1"))) << "Tab does not reach \"Non Tunai\"";
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(
+        QStringLiteral("\"Non Tunai\" offering \"Simpan, kirim nanti\""),
+        [](const Snapshot &shown) {
+            return shown.widget(QStringLiteral("keepForLaterButton2")).has_value();
+        },
+        kQuickMs));
+    const Snapshot nonCash = settle();
+    step(QStringLiteral("order-failed-non-cash"));
+    expectPayButtonsWhole(nonCash, QStringLiteral("2"));
+    EXPECT_TRUE(tabTo(QStringLiteral("keepForLaterButton2")))
+        << "Tab does not reach \"Simpan, kirim nanti\" on \"Non Tunai\"";
+    ASSERT_TRUE(tabTo(QStringLiteral("tab0"))) << "Tab does not reach \"Tunai\"";
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(
+        QStringLiteral("\"Tunai\" again"),
+        [](const Snapshot &shown) {
+            return shown.widget(QStringLiteral("keepForLaterButton")).has_value();
+        },
+        kQuickMs));
 }
 
 void BackOfficeOutage::expectListedInTransactions(const QString &number)
@@ -126,7 +161,7 @@ TEST_F(BackOfficeOutage, ThreeSalesKeptOnTheTillThroughARestartAndSentOnceBack)
         expectCursorInScanner(QStringLiteral("before the sale"));
         ASSERT_NO_FATAL_FAILURE(scan(cart));
         QString number;
-        ASSERT_NO_FATAL_FAILURE(payAndKeepWithKeyboard(&number));
+        ASSERT_NO_FATAL_FAILURE(payAndKeepWithKeyboard(&number, numbers.size() == 1));
         EXPECT_FALSE(numbers.contains(number)) << "a second sale as " << number.toStdString();
         numbers << number;
         if (numbers.size() == 1) {
