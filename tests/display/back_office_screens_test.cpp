@@ -12,26 +12,6 @@ namespace {
 
 class BackOfficeScreens : public TillJourney {
 protected:
-    // From the POS screen to the page behind the title-bar button `button`.
-    void openFromPos(const QString &button, const char *page)
-    {
-        ASSERT_TRUE(tabTo(button, 30)) << "Tab does not reach " << button.toStdString();
-        key(QStringLiteral("Return"));
-        ASSERT_TRUE(waitUntil(
-            QStringLiteral("the page %1").arg(QString::fromLatin1(page)),
-            [&](const Snapshot &shown) { return shown.page() == QLatin1String(page); }, kQuickMs));
-    }
-
-    void backToPos()
-    {
-        ASSERT_TRUE(tabTo(QStringLiteral("backButton"), 30)) << "Tab does not reach the back arrow";
-        key(QStringLiteral("Return"));
-        ASSERT_TRUE(waitUntil(
-            QStringLiteral("back on the POS screen"),
-            [](const Snapshot &shown) { return shown.page() == QLatin1String("posPage"); },
-            kQuickMs));
-    }
-
     // Replaces what the focused field holds by `text` and presses Enter.
     void retype(const QString &text)
     {
@@ -60,17 +40,6 @@ protected:
             .section(QStringLiteral(" | "), -1)
             .remove(QLatin1Char('.'))
             .toLongLong();
-    }
-    // The row of the order numbered `number` in the Transactions list:
-    // its parts ("number | customer | total | status", empty parts left out).
-    static std::optional<QStringList> orderRow(const Snapshot &shown, const QString &number)
-    {
-        for (const QString &row : listRows(shown, QStringLiteral("transactionList"))) {
-            const QStringList parts = row.split(QStringLiteral(" | "));
-            if (parts.front() == number)
-                return parts;
-        }
-        return std::nullopt;
     }
 };
 

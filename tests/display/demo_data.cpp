@@ -16,12 +16,15 @@ QString infoText(const Json &info, const char *key)
     return info.contains(key) ? jsonText(&info[key]) : QString();
 }
 
-// The "data" list of a GET, absent on any failure.
-std::optional<Json> getData(const Json &info, const QString &path, QString *error)
+} // namespace
+
+std::optional<Json> getData(
+    const Json &info, const QString &path, QString *error, const QString &token)
 {
     QNetworkAccessManager network;
     QNetworkRequest request(QUrl(infoText(info, "base_url") + path));
-    request.setRawHeader("Authorization", "Bearer " + infoText(info, "cashier_token").toUtf8());
+    const QString bearer = token.isEmpty() ? infoText(info, "cashier_token") : token;
+    request.setRawHeader("Authorization", "Bearer " + bearer.toUtf8());
     QNetworkReply *reply = network.get(request);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -40,6 +43,8 @@ std::optional<Json> getData(const Json &info, const QString &path, QString *erro
     }
     return (*json)["data"];
 }
+
+namespace {
 
 qint64 number(const Json &object, const char *key)
 {

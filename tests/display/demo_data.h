@@ -59,6 +59,11 @@ Totals expectedTotals(
 std::optional<QList<Json>> itemsWhere(const Json &backOfficeInfo, const QString &collection,
     const char *field, const QString &value, const QString &fields, QString *error);
 
+// The "data" list a GET of `path` answers, asked with `token` (the
+// cashier's when empty). Absent with `error` set on any failure.
+std::optional<Json> getData(
+    const Json &backOfficeInfo, const QString &path, QString *error, const QString &token = {});
+
 // The orders the back office holds under this order number (its order
 // number, total and payment channel). Absent with `error` set when the
 // request fails.

@@ -89,10 +89,21 @@ void Journey::open(QSize screen, bool darkMode)
 void Journey::crashAndRestart()
 {
     till_->crash();
+    startAgain();
+}
+
+void Journey::restart()
+{
+    till_->stop();
+    startAgain();
+}
+
+void Journey::startAgain()
+{
     // The new process counts its dumps from the start again.
     QFile::remove(till_->screenDumpPath());
     inputSeq_ = 0;
-    tillOptions_.logPath = folder_ + QStringLiteral("/app-after-restart.log");
+    tillOptions_.logPath = folder_ + QStringLiteral("/app-after-restart-%1.log").arg(++restarts_);
     ASSERT_TRUE(till_->start(QStringLiteral(ZENTIL_DESKTOP_BINARY), info_, tillOptions_))
         << till_->error().toStdString();
     ASSERT_TRUE(waitUntil(QStringLiteral("the window shown again"), [](const Snapshot &shown) {

@@ -39,6 +39,10 @@ protected:
     // display, without handing it the input focus: what a crash and a
     // restart leave. Use under ASSERT_NO_FATAL_FAILURE.
     void crashAndRestart();
+    // Closes the till as the cashier would and starts it again on the same
+    // till folder and display, without handing it the input focus. Use
+    // under ASSERT_NO_FATAL_FAILURE.
+    void restart();
 
     // The newest dump (waits for the first one).
     Snapshot latest();
@@ -79,6 +83,7 @@ protected:
 
 private:
     void markInput();
+    void startAgain();
 
     static inline Json info_;
     static inline std::optional<DemoData> demo_;
@@ -89,6 +94,7 @@ private:
     TillOptions tillOptions_;
     QString folder_;
     int steps_ = 0;
+    int restarts_ = 0;
     qint64 inputSeq_ = 0;
 };
 

@@ -36,6 +36,64 @@ int listRowCount(const Snapshot &shown, const QString &list)
     return view ? view->raw.value("row_count", -1) : -1;
 }
 
+std::optional<QStringList> orderRow(const Snapshot &shown, const QString &number)
+{
+    for (const QString &row : listRows(shown, QStringLiteral("transactionList"))) {
+        const QStringList parts = row.split(QStringLiteral(" | "));
+        if (parts.front() == number)
+            return parts;
+    }
+    return std::nullopt;
+}
+
+int unsentShown(const Snapshot &shown)
+{
+    static const QRegularExpression count(QStringLiteral("^(\\d+) transaksi belum terkirim"));
+    return count.match(shown.text(QStringLiteral("unsentCount"))).captured(1).toInt();
+}
+
+void TillJourney::scan(const QList<CartLine> &cart)
+{
+    for (const CartLine &line : cart) {
+        for (qint64 i = 0; i < line.qty; ++i) {
+            type(line.sku);
+            key(QStringLiteral("Return"));
+        }
+    }
+    expectTotals(QStringLiteral("the totals of the scanned cart"), expectedTotals(demo(), cart));
+}
+
+void TillJourney::clearCartWithKeyboard()
+{
+    ASSERT_TRUE(tabTo(QStringLiteral("clearCartButton"), 30))
+        << "Tab does not reach \"Clear keranjang\"";
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(
+        QStringLiteral("an empty cart"),
+        [](const Snapshot &shown) {
+            return shown.all(QStringLiteral("deleteLineButton")).isEmpty();
+        },
+        kQuickMs));
+}
+
+void TillJourney::openFromPos(const QString &button, const char *page)
+{
+    ASSERT_TRUE(tabTo(button, 30)) << "Tab does not reach " << button.toStdString();
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(
+        QStringLiteral("the page %1").arg(QString::fromLatin1(page)),
+        [&](const Snapshot &shown) { return shown.page() == QLatin1String(page); }, kQuickMs));
+}
+
+void TillJourney::backToPos()
+{
+    ASSERT_TRUE(tabTo(QStringLiteral("backButton"), 30)) << "Tab does not reach the back arrow";
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil(
+        QStringLiteral("back on the POS screen"),
+        [](const Snapshot &shown) { return shown.page() == QLatin1String("posPage"); }, kQuickMs));
+}
+
 void TillJourney::expectCursorInScanner(const QString &when)
 {
     const bool there = waitUntil(

@@ -24,8 +24,25 @@ QStringList listRows(const Snapshot &shown, const QString &list);
 // The number of rows a list view holds, shown or not; -1 when it is not on screen.
 int listRowCount(const Snapshot &shown, const QString &list);
 
+// The row of the order numbered `number` in the Transactions list: its
+// parts ("number | customer | total | status", empty parts left out).
+std::optional<QStringList> orderRow(const Snapshot &shown, const QString &number);
+
+// How many sales the title bar says wait to be sent; 0 when it says none.
+int unsentShown(const Snapshot &shown);
+
 class TillJourney : public Journey {
 protected:
+    // Each code typed into the scanner field and sent with Enter, `qty`
+    // times a line; the totals then show the whole cart.
+    void scan(const QList<CartLine> &cart);
+    // "Clear keranjang" by keyboard; waits for the empty cart.
+    void clearCartWithKeyboard();
+    // From the POS screen to the page behind the title-bar button `button`,
+    // by keyboard. Use under ASSERT_NO_FATAL_FAILURE.
+    void openFromPos(const QString &button, const char *page);
+    // The back arrow of a page, by keyboard. Use under ASSERT_NO_FATAL_FAILURE.
+    void backToPos();
     // The scanner field must hold the cursor; when it does not, the fault
     // is recorded and the cashier clicks into it, so the journey goes on.
     void expectCursorInScanner(const QString &when);
