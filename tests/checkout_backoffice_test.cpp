@@ -254,6 +254,7 @@ TEST_F(CheckoutOnScreen, ABackOfficeAwayOffersKeepingTheSaleWhichIsSentOnceItIsB
     press("keepForLaterButton");
     ASSERT_TRUE(waitForNamed("checkoutSuccess")) << shownMessage().toStdString();
     EXPECT_TRUE(named("unsentMark")->isVisible());
+    EXPECT_EQ(shownMessage(), QString()) << "the failure is over";
     EXPECT_EQ(shown("value_order_number"), pending->orderNumber);
     EXPECT_EQ(shown("value_user_first_name"), QStringLiteral("Kasir"));
     EXPECT_EQ(shown("value_outlet_name"), QStringLiteral("Outlet Pusat"));

@@ -19,8 +19,8 @@ void showSnackBar(QWidget *context, const QString &text, int durationMs, const S
 {
     if (!context)
         return;
+    hideSnackBar(context);
     QWidget *window = context->window();
-    delete window->findChild<QLabel *>(QStringLiteral("snackBar"), Qt::FindDirectChildrenOnly);
     auto *bar = new QLabel(text, window);
     bar->setObjectName(QStringLiteral("snackBar"));
     // The bar offers nothing to click: a click on it is one on what it covers
@@ -61,4 +61,10 @@ void showFailureSnackBar(QWidget *context, const QString &text)
         return;
     const FFTheme &theme = FFTheme::of(context->window());
     showSnackBar(context, text, theme.error(), theme.info());
+}
+
+void hideSnackBar(QWidget *context)
+{
+    delete context->window()->findChild<QLabel *>(
+        QStringLiteral("snackBar"), Qt::FindDirectChildrenOnly);
 }

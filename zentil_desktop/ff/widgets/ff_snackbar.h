@@ -23,5 +23,7 @@ void showSnackBar(QWidget *context, const QString &text, const QColor &backgroun
     const QColor &foreground, int durationMs = 4000);
 // What went as asked: the theme's tertiary colour on its success colour.
 void showSuccessSnackBar(QWidget *context, const QString &text);
+// Takes the bar of `context`'s window away at once, when one shows.
+void hideSnackBar(QWidget *context);
 // What did not: the theme's info colour on its error colour.
 void showFailureSnackBar(QWidget *context, const QString &text);

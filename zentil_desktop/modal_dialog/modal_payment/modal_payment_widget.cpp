@@ -110,6 +110,8 @@ QCoro::Task<> keepForLater(QPointer<ModalPaymentWidget> dialog)
         dialog->model().redraw();
         co_return;
     }
+    // Its "Order Gagal" is over: the sale is done.
+    hideSnackBar(dialog);
     const QPointer<QWidget> window = dialog->window();
     Q_EMIT dialog->closeRequested();
     if (!window)
