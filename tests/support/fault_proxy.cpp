@@ -180,8 +180,10 @@ void FaultProxy::onConnection()
 {
     while (QTcpSocket *client = server_.nextPendingConnection()) {
         client->setParent(this);
-        if (drawFault(true) == Fault::Refused) {
-            ++injected[Fault::Refused];
+        const bool refused = down || drawFault(true) == Fault::Refused;
+        if (refused)
+            ++(down ? refusedWhileDown : injected[Fault::Refused]);
+        if (refused) {
             client->abort();
             client->deleteLater();
             continue;

@@ -65,6 +65,10 @@ public:
 
     // How long a Late reply is held back.
     int lateMs = 2000;
+    // The back office out of reach: while set, every connection is refused
+    // (counted in refusedWhileDown, apart from the faults drawn).
+    bool down = false;
+    int refusedWhileDown = 0;
 
     // "METHOD path" of every request, in order of arrival (a refused
     // connection brings none).
