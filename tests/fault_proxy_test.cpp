@@ -70,6 +70,16 @@ TEST_F(FaultProxyTest, ALateReplyComesAfterTheClientGaveUpOnADoneRequest)
     EXPECT_EQ(server.requests.size(), 1);
 }
 
+TEST_F(FaultProxyTest, ASlowRequestReachesTheBackOfficeAfterTheClientGaveUp)
+{
+    ApiManager::instance().setTimeLimitMs(300);
+    proxy.lateMs = 600;
+    proxy.failNext("POST", "/items/Orders", Fault::Slow);
+    EXPECT_EQ(post().statusCode, -1);
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_TRUE(spinUntil([&] { return server.requests.size() == 1; }));
+}
+
 TEST_F(FaultProxyTest, AGarbledReplyKeepsItsStatusAndHasNoJson)
 {
     proxy.failNext("POST", "/items/Orders", Fault::Garbled);

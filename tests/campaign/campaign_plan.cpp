@@ -42,6 +42,8 @@ CampaignPlan planFromEnvironment(CampaignPlan plan)
         plan.sales = sales;
     if (const int seed = qEnvironmentVariableIntValue("ZENTIL_CAMPAIGN_SEED", &ok); ok)
         plan.seed = quint32(seed);
+    if (const double slow = qEnvironmentVariable("ZENTIL_CAMPAIGN_SLOW").toDouble(&ok); ok)
+        plan.odds.append({ Fault::Slow, slow });
     return plan;
 }
 

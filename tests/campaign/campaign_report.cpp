@@ -44,7 +44,9 @@ QString report(const CampaignFigures &figures)
         QStringLiteral("  wrong lines:      %1").arg(audit.wrongLines),
         QStringLiteral("  stock mismatches: %1").arg(audit.stockMismatches),
         QStringLiteral("  outbox left:      %1").arg(figures.outboxLeft),
-        QStringLiteral("  time to drain:    %1 ms").arg(figures.drainMs),
+        QStringLiteral("  time to drain:    %1 ms (%2 sales waiting in the outbox)")
+            .arg(figures.drainMs)
+            .arg(figures.waitingAtHeal),
     };
     for (const QString &finding : audit.findings)
         lines << QStringLiteral("  FINDING ") + finding;

@@ -44,6 +44,8 @@ QList<SaleRecord> sellUnderFaults(const CampaignPlan &plan, const CampaignSite &
         sale.requests = requestsSince(proxy, from);
         ++figures.ends[sale.end];
         sales << sale;
+        if ((i + 1) % 100 == 0)
+            qInfo("campaign: %d of %d sales", i + 1, plan.sales);
     }
     return sales;
 }
@@ -84,6 +86,7 @@ CampaignFigures runCampaign(const CampaignPlan &plan, const CampaignSite &site)
     const QList<SaleRecord> sales = sellUnderFaults(plan, site, till, proxy, figures);
     proxy.heal();
     proxy.down = false;
+    figures.waitingAtHeal = int(till.outbox().waitingCount());
     figures.drainMs = drain(till);
     figures.refusedWhileDown = proxy.refusedWhileDown;
     figures.outboxLeft = int(till.outbox().entries().size());

@@ -21,6 +21,7 @@ struct CampaignFigures {
     int salesWhileDown = 0; // rung up while the back office was out of reach
     int refusedWhileDown = 0; // connections
     int outboxPasses = 0; // between sales
+    int waitingAtHeal = 0; // sales in the outbox when the proxy healed
     qint64 drainMs = 0; // from the proxy healing until the outbox was empty
     int outboxLeft = 0; // entries still in it afterwards, refused ones too
     Audit audit;

@@ -108,6 +108,8 @@ QString faultName(FaultProxy::Fault fault)
         return QStringLiteral("Drop");
     case Fault::Late:
         return QStringLiteral("Late");
+    case Fault::Slow:
+        return QStringLiteral("Slow");
     case Fault::Answer502:
         return QStringLiteral("Answer502");
     case Fault::Answer503:
@@ -230,10 +232,18 @@ void FaultProxy::onReadable(QTcpSocket *client)
         return;
     }
     const auto [head, body] = headAndBody(request->raw);
-    forward(client, closingHead(head) + body, fault);
+    const QByteArray forwarded = closingHead(head) + body;
+    if (fault == Fault::Slow) {
+        // Sent on even when the client has gone meanwhile.
+        QTimer::singleShot(lateMs, this,
+            [this, to = QPointer(client), forwarded] { forward(to, forwarded, std::nullopt); });
+        return;
+    }
+    forward(client, forwarded, fault);
 }
 
-void FaultProxy::forward(QTcpSocket *client, const QByteArray &request, std::optional<Fault> fault)
+void FaultProxy::forward(
+    QPointer<QTcpSocket> client, const QByteArray &request, std::optional<Fault> fault)
 {
     auto *upstream = new QTcpSocket(this);
     auto reply = std::make_shared<QByteArray>();

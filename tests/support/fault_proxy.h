@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTcpServer>
 #include <QUrl>
@@ -36,6 +37,9 @@ public:
         Refused,
         Drop, // read, never forwarded; the connection closes without a reply
         Late, // forwarded and done; the reply comes only after lateMs
+        // Forwarded only after lateMs, as by a server too slow to start on
+        // it: the back office does it after the client has given up.
+        Slow,
         Answer502, // a gateway that could not reach the back office, at once
         Answer503, // a back office too busy to take it, at once
         // Forwarded and done; the reply keeps its status, but its body is cut
@@ -92,7 +96,8 @@ private:
     void onReadable(QTcpSocket *client);
     std::optional<Fault> takeFault(const QByteArray &method, const QByteArray &path);
     std::optional<Fault> drawFault(bool atConnection);
-    void forward(QTcpSocket *client, const QByteArray &request, std::optional<Fault> fault);
+    void forward(
+        QPointer<QTcpSocket> client, const QByteArray &request, std::optional<Fault> fault);
 
     QTcpServer server_;
     QUrl upstream_;
