@@ -31,9 +31,8 @@ using namespace DirectusDevGroup;
 
 namespace {
 
-using bench_support::readInfo;
-using bench_support::signIn;
-using bench_support::text;
+using bench_support::backOffice;
+using bench_support::skippedWithoutBackOffice;
 
 using Clock = std::chrono::steady_clock;
 
@@ -54,65 +53,6 @@ Spread spreadOf(std::vector<double> millis)
         return {};
     std::sort(millis.begin(), millis.end());
     return { millis[millis.size() / 2], millis.front() };
-}
-
-// ---- the back office and the signed-in cashier --------------------------
-
-struct BackOffice {
-    QString problem; // why the benchmarks cannot run; empty when they can
-    QString token;
-    QString companyId;
-    QString userId;
-    QString outletId;
-};
-
-QString firstOutlet(const Json &info)
-{
-    const auto it = info.find("outlet_ids");
-    if (it == info.end() || !it->is_array() || it->empty())
-        return {};
-    return jsonText(&it->front());
-}
-
-BackOffice connectToBackOffice()
-{
-    BackOffice office;
-    const QString path = qEnvironmentVariable("ZENTIL_BACKOFFICE_INFO");
-    if (path.isEmpty()) {
-        office.problem = QStringLiteral("ZENTIL_BACKOFFICE_INFO is not set: run scripts/bench, or "
-                                        "point it at the backoffice.json of a running "
-                                        "scripts/backoffice/fixture");
-        return office;
-    }
-    const auto info = readInfo(path);
-    if (!info) {
-        office.problem = QStringLiteral("cannot read the back office details in ") + path;
-        return office;
-    }
-    backOfficeSettings().baseUrl = text(*info, "base_url");
-    backOfficeSettings().loginFlowId = text(*info, "login_flow_id");
-    backOfficeSettings().stockFlowId = text(*info, "stock_flow_id");
-    office.token = signIn(*info);
-    if (office.token.isEmpty())
-        office.problem = QStringLiteral("the demo cashier could not sign in at ") + baseUrl();
-    office.companyId = text(*info, "company_id");
-    office.userId = text(*info, "cashier_user");
-    office.outletId = firstOutlet(*info);
-    return office;
-}
-
-const BackOffice &backOffice()
-{
-    static const BackOffice office = connectToBackOffice();
-    return office;
-}
-
-bool skippedWithoutBackOffice(benchmark::State &state)
-{
-    if (backOffice().problem.isEmpty())
-        return false;
-    state.SkipWithError(backOffice().problem.toStdString().c_str());
-    return true;
 }
 
 // ---- the same requests through libcurl --------------------------------------
@@ -271,20 +211,6 @@ Sale makeSale(const ItemsStruct &item)
     return { in, generateOrderItems(in.outletActive, in.companyId, { line }) };
 }
 
-// One item of the catalogue to sell, read once before any timing.
-std::optional<ItemsStruct> anyItem()
-{
-    auto task = ApiManager::instance().makeApiCall(
-        baseUrl() + QStringLiteral("/items/Items?fields=*,product.*,variant.*&limit=1"),
-        QStringLiteral("Bench item"), ApiCallType::GET,
-        { { QStringLiteral("Authorization"), QStringLiteral("Bearer ") + backOffice().token } },
-        {});
-    const auto first = QCoro::waitFor(std::move(task)).get("$.data[0]");
-    if (!first || !first->is_object())
-        return std::nullopt;
-    return ItemsStruct::fromMap(*first);
-}
-
 // The till's own checkout, as "Bayar Sekarang" runs it: create, fill,
 // stock, read back, with the sale kept in a state store of its own.
 QCoro::Task<bool> checkoutThroughClient(FFAppState &state, Sale sale, QString token)
@@ -340,7 +266,7 @@ void BM_CheckoutClientVersusCurl(benchmark::State &state)
 {
     if (skippedWithoutBackOffice(state))
         return;
-    const auto item = anyItem();
+    const auto item = bench_support::firstItem();
     if (!item) {
         state.SkipWithError("the back office holds no item to sell");
         return;

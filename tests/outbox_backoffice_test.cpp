@@ -1,7 +1,7 @@
 // Sales completed on the till while the back office was away, kept in the
 // outbox and sent later against the local back office: in sale order, each
 // once with its lines and its stock, across a restart, past a refused one,
-// and paused by an expired sign-in.
+// after an answer it could not read, and paused by an expired sign-in.
 #include "printing/receipt/receipt_layout.h"
 #include "sale/till_order.h"
 #include "store/encrypted_store.h"
@@ -149,6 +149,30 @@ TEST_F(OutboxTest, ARefusedSaleStopsWithItsReasonAndTheOnesBehindItAreSent)
     ASSERT_EQ(reopened.entries().size(), 1);
     EXPECT_EQ(reopened.entries().first().refusal, outbox.entries().first().refusal);
     EXPECT_EQ(run(reopened.sendWaiting(token)).sent, 0);
+}
+
+TEST_F(OutboxTest, AnAnswerItCannotReadIsNoRefusalTheSaleWaitsAndIsStoredOnce)
+{
+    Outbox outbox;
+    run(outbox.load(openStore()));
+    const CheckoutSale sale = saleOf({ { "AIR-001", 2 } });
+    ASSERT_TRUE(run(outbox.add(unsent(sale))));
+    const QString number = outbox.entries().first().pending.orderNumber;
+    FaultProxy proxy(QUrl(infoText(info, "base_url")));
+    backOfficeSettings().baseUrl = proxy.baseUrl();
+    // The create is stored; its answer comes back 200 with half a body.
+    proxy.failNext("POST", "/items/Orders", Fault::Garbled);
+
+    const OutboxPass unread = run(outbox.sendWaiting(token));
+    EXPECT_EQ(unread.end, OutboxPassEnd::Away);
+    EXPECT_EQ(unread.refused, 0);
+    ASSERT_EQ(outbox.waitingCount(), 1);
+    EXPECT_EQ(outbox.entries().first().refusal, QString());
+    EXPECT_EQ(run(outbox.sendWaiting(token)).sent, 1);
+    const QList<Json> stored = orders(number);
+    ASSERT_EQ(stored.size(), 1);
+    expectLines(stored.first(), sale.orderItems);
+    EXPECT_EQ(proxy.count("POST", "/items/Orders"), 1) << "found, not created again";
 }
 
 TEST_F(OutboxTest, AnExpiredSignInPausesTheOutboxAndKeepsEverySale)

@@ -11,9 +11,12 @@
 
 namespace test_support {
 
+// ZENTIL_TEST_BACKOFFICE_INFO names another one's backoffice.json: a run
+// outside ctest (scripts/campaign) brings a back office of its own.
 inline Json backOfficeInfo()
 {
-    QFile file(QStringLiteral(ZENTIL_BACKOFFICE_INFO));
+    QFile file(qEnvironmentVariable(
+        "ZENTIL_TEST_BACKOFFICE_INFO", QStringLiteral(ZENTIL_BACKOFFICE_INFO)));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return parseJson(QString::fromUtf8(file.readAll())).value_or(Json {});

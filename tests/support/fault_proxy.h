@@ -4,9 +4,13 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTcpServer>
 #include <QUrl>
+
+#include <optional>
+#include <random>
 
 class QTcpSocket;
 
@@ -28,6 +32,25 @@ public:
         // Forwarded and done; the reply is dropped and the connection closed.
         // The client sends such a request again by itself, unless it is a POST.
         LoseReply,
+        // The connection is reset as soon as it is made, before anything is
+        // read, as by a host that takes no connections: nothing is forwarded.
+        Refused,
+        Drop, // read, never forwarded; the connection closes without a reply
+        Late, // forwarded and done; the reply comes only after lateMs
+        // Forwarded only after lateMs, as by a server too slow to start on
+        // it: the back office does it after the client has given up.
+        Slow,
+        Answer502, // a gateway that could not reach the back office, at once
+        Answer503, // a back office too busy to take it, at once
+        // Forwarded and done; the reply keeps its status, but its body is cut
+        // to half (with a Content-Length to match): JSON no one can read.
+        Garbled,
+    };
+
+    // A fault and how likely a request is to meet it.
+    struct Odds {
+        Fault fault;
+        double probability;
     };
 
     explicit FaultProxy(const QUrl &upstream);
@@ -37,11 +60,29 @@ public:
     // `pathPrefix` (query excluded) meet `fault`.
     void failNext(
         const QByteArray &method, const QByteArray &pathPrefix, Fault fault, int times = 1);
+    // From now on every request meets at most one of these faults, each with
+    // its probability, drawn from `seed`: the same requests meet the same
+    // faults in every run. Requests failNext names go by it first.
+    void failAtRandom(const QList<Odds> &odds, quint32 seed);
+    // No more faults, set or random: every request goes through.
+    void heal();
 
-    // "METHOD path" of every request, in order of arrival.
+    // How long a Late reply is held back.
+    int lateMs = 2000;
+    // The back office out of reach: while set, every connection is refused
+    // (counted in refusedWhileDown, apart from the faults drawn).
+    bool down = false;
+    int refusedWhileDown = 0;
+
+    // "METHOD path" of every request, in order of arrival (a refused
+    // connection brings none).
     QStringList seen;
+    // The fault each request of `seen` met, none when it went through.
+    QList<std::optional<Fault>> met;
     // How many requests with this method and path prefix arrived.
     int count(const QByteArray &method, const QByteArray &pathPrefix) const;
+    // How many requests or connections met each fault.
+    QMap<Fault, int> injected;
 
 private:
     struct Rule {
@@ -54,12 +95,19 @@ private:
     void onConnection();
     void onReadable(QTcpSocket *client);
     std::optional<Fault> takeFault(const QByteArray &method, const QByteArray &path);
-    void forward(QTcpSocket *client, const QByteArray &request, std::optional<Fault> fault);
+    std::optional<Fault> drawFault(bool atConnection);
+    void forward(
+        QPointer<QTcpSocket> client, const QByteArray &request, std::optional<Fault> fault);
 
     QTcpServer server_;
     QUrl upstream_;
     QList<Rule> rules_;
+    QList<Odds> odds_;
+    std::mt19937 random_;
     QMap<QTcpSocket *, QByteArray> buffers_;
 };
+
+// The fault's name as figures print it, e.g. "LoseReply".
+QString faultName(FaultProxy::Fault fault);
 
 } // namespace test_support

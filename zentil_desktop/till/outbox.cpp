@@ -28,6 +28,14 @@ QString refusalText(const CheckoutResult &result)
                                          : status + QStringLiteral(": ") + result.failedReason;
 }
 
+// Only a 4xx says the back office will not take the sale. No reply, a 5xx,
+// or a 2xx it could not read (a body cut short: the order may be stored)
+// says nothing of it: the sale waits for the next pass.
+bool refusedOutright(int status)
+{
+    return status >= 400 && status <= 499;
+}
+
 } // namespace
 
 // An outbox entry's checkout, kept in the entry. It is removed by the pass
@@ -228,7 +236,7 @@ QCoro::Task<OutboxPass> Outbox::sendWaiting(QString token)
             ++pass.sent;
         } else if (result.failedStatus == 401) {
             pass.end = OutboxPassEnd::SignInRejected;
-        } else if (result.failedStatus == -1 || result.failedStatus >= 500) {
+        } else if (!refusedOutright(result.failedStatus)) {
             pass.end = OutboxPassEnd::Away;
         } else if (OutboxEntry *refused = entry(seq)) {
             // Refused outright: it stops here, and never holds up the ones behind it.

@@ -34,7 +34,7 @@ struct OutboxEntry {
 // How a sending pass ended.
 enum class OutboxPassEnd {
     Done, // every waiting sale was tried
-    Away, // the back office could not be reached: the rest waits
+    Away, // the back office could not be reached, or not understood: the rest waits
     SignInRejected, // it refused the till's sign-in (401): paused until the next
     Busy, // another pass was running
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "support/fault_proxy.h"
+
+#include <QList>
+
+namespace campaign {
+
+// How a campaign runs: how many sales, the seed every random choice is drawn
+// from (the faults and the cashier alike), and the client's time limit,
+// short so that a silent or late reply costs little.
+struct CampaignPlan {
+    int sales = 50;
+    quint32 seed = 7;
+    int timeLimitMs = 1000;
+    QList<test_support::FaultProxy::Odds> odds;
+};
+
+// Every kind of fault but Slow, together met by about three requests in ten.
+// A create the back office starts on only after the till gave up is stored
+// twice (the till's look-up cannot see it yet): a known gap, so Slow is
+// asked for on its own (ZENTIL_CAMPAIGN_SLOW, scripts/campaign --slow).
+QList<test_support::FaultProxy::Odds> everyFault();
+
+// Which sales are rung up while the back office is out of reach (true):
+// now and then a stretch of a few, and always the last few, so that the
+// outbox has sales to send once it is back.
+QList<bool> outageSchedule(int sales, quint32 seed);
+
+// `plan` with ZENTIL_CAMPAIGN_SALES, ZENTIL_CAMPAIGN_SEED and
+// ZENTIL_CAMPAIGN_SLOW (the odds of Slow, e.g. 0.01), when set.
+CampaignPlan planFromEnvironment(CampaignPlan plan);
+
+} // namespace campaign
