@@ -16,6 +16,7 @@
 #include "till/outbox.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -422,6 +423,46 @@ TEST_F(CheckoutTest, SalesKeptApartEachStoreOneOrder)
         expectLines(stored.first(), sale.orderItems);
     }
     EXPECT_EQ(proxy.count("POST", "/items/Orders"), 2) << "the lost create was found, not repeated";
+}
+
+TEST_F(CheckoutTest, ACreateThatReachesTheBackOfficeAfterTheRetryStoresNothingTwice)
+{
+    FaultProxy proxy(QUrl(infoText(info, "base_url")));
+    backOfficeSettings().baseUrl = proxy.baseUrl();
+    ApiManager::instance().setTimeLimitMs(1000);
+    proxy.lateMs = 2500;
+    const qint64 before = stock("AIR-001");
+    const CheckoutSale sale = saleOf({ { "AIR-001", 1 } });
+    FFAppState state;
+    proxy.failNext("POST", "/items/Orders", Fault::Slow);
+    QElapsedTimer since;
+    since.start();
+    const CheckoutResult late = pay(state, sale);
+    ASSERT_EQ(late.failedAt, CheckoutStep::Create);
+    // Paid again before the held create lands: the look-up finds nothing yet.
+    const CheckoutResult paid = pay(state, sale);
+    ASSERT_TRUE(paid.paid);
+    EXPECT_EQ(paid.orderNumber, late.orderNumber);
+    // Until the held create has surely reached the back office and been answered.
+    spinUntil([&] { return since.elapsed() > proxy.lateMs + 1500; }, proxy.lateMs + 3000);
+    EXPECT_EQ(orders(paid.orderNumber).size(), 1) << "the order number is taken once";
+    EXPECT_EQ(stock("AIR-001"), before - 1);
+}
+
+TEST_F(CheckoutTest, ACreateRefusedForATakenNumberGoesOnWithTheOrderHoldingIt)
+{
+    const CheckoutSale sale = saleOf({ { "KPS-001", 1 } });
+    KeptApart record;
+    record.kept = PendingCheckout::begin(sale.inputs.companyCode);
+    // An earlier create of this sale landed after the till stopped waiting for it.
+    const Json earlier
+        = buildOrderDocument(sale.inputs, record.kept->orderNumber, record.kept->orderTime);
+    ASSERT_TRUE(run(createOrderJsonCall.call(earlier, token)).succeeded());
+    const CheckoutResult paid = run(checkout(record, sale, token));
+    ASSERT_TRUE(paid.paid) << paid.failedStatus;
+    const QList<Json> stored = orders(paid.orderNumber);
+    ASSERT_EQ(stored.size(), 1);
+    expectLines(stored.first(), sale.orderItems);
 }
 
 TEST_F(CheckoutTest, ASaleChangedBeforeTheRetryIsWhatTheOneOrderCarries)

@@ -57,7 +57,8 @@ const collections = {
   Discounts: [keyOf('Discounts'), str('name'), int('amount'), str('type'), m2o('company', 'Companies')],
   Orders: [keyOf('Orders'),
     { field: 'date_created', type: 'timestamp', meta: { special: ['date-created'], readonly: true }, schema: {} },
-    str('order_number'), m2o('user', 'directus_users'), m2o('company', 'Companies'), m2o('outlet', 'Outlets'), m2o('customer', 'Customers'),
+    // Unique: a create that reaches the server late cannot store a sale twice.
+    str('order_number', { is_unique: true }), m2o('user', 'directus_users'), m2o('company', 'Companies'), m2o('outlet', 'Outlets'), m2o('customer', 'Customers'),
     str('customer_name'), str('customer_phone'), str('customer_type'), int('discount', null), int('discount_amount'), int('service_charge'),
     int('subtotal'), int('original_subtotal'), int('total'), int('tax'), int('cash_collected'), int('change'), str('payment_channel'),
     text('note'), text('payment_note'), str('order_type'), str('order_time'), str('status'), str('payment_status'), str('source'), str('booking')],
@@ -80,6 +81,20 @@ const collections = {
 // Seen by the admin and the flows only.
 const hiddenCollections = ['Cashiers', 'Stock_Deductions', 'Stock_Returns'];
 
+// A back office set up before a field was made unique gets its index now;
+// one that already holds duplicates keeps going without it, and says so.
+async function makeUniqueWhereAsked(name, plain, have) {
+  for (const f of plain) {
+    const held = have.find((h) => h.field === f.field);
+    if (!f.schema?.is_unique || !held || held.schema?.is_unique) continue;
+    try {
+      await api('PATCH', `/fields/${name}/${f.field}`, { schema: { is_unique: true } });
+    } catch (e) {
+      console.error(`warning: ${name}.${f.field} could not be made unique (${e.message})`);
+    }
+  }
+}
+
 async function applySchema() {
   const have = new Set((await api('GET', '/collections')).map((c) => c.collection));
   for (const [name, fields] of Object.entries(collections)) {
@@ -96,6 +111,7 @@ async function applySchema() {
         throw new Error(`${name}.id is ${key.type}, this set-up makes it ${fields[0].type}: start again with a fresh data folder`);
       const present = new Set(have.map((f) => f.field));
       for (const f of plain) if (!present.has(f.field)) await api('POST', `/fields/${name}`, f);
+      await makeUniqueWhereAsked(name, plain, have);
       if (name === 'Orders' && !present.has('order_items')) await api('POST', '/fields/Orders', { field: 'order_items', type: 'alias', meta: { special: ['o2m'] } });
     }
   }

@@ -14,7 +14,7 @@ QList<test_support::FaultProxy::Odds> everyFault()
     return { { Fault::Refused, 0.03 }, { Fault::Drop, 0.03 }, { Fault::LoseReply, 0.04 },
         { Fault::CloseAfterHeaders, 0.03 }, { Fault::Late, 0.02 }, { Fault::Silent, 0.01 },
         { Fault::Answer500, 0.03 }, { Fault::Answer502, 0.03 }, { Fault::Answer503, 0.03 },
-        { Fault::Garbled, 0.03 } };
+        { Fault::Garbled, 0.03 }, { Fault::Slow, 0.01 } };
 }
 
 QList<bool> outageSchedule(int sales, quint32 seed)
@@ -43,7 +43,9 @@ CampaignPlan planFromEnvironment(CampaignPlan plan)
     if (const int seed = qEnvironmentVariableIntValue("ZENTIL_CAMPAIGN_SEED", &ok); ok)
         plan.seed = quint32(seed);
     if (const double slow = qEnvironmentVariable("ZENTIL_CAMPAIGN_SLOW").toDouble(&ok); ok)
-        plan.odds.append({ Fault::Slow, slow });
+        for (auto &odds : plan.odds)
+            if (odds.fault == Fault::Slow)
+                odds.probability = slow;
     return plan;
 }
 

@@ -16,10 +16,7 @@ struct CampaignPlan {
     QList<test_support::FaultProxy::Odds> odds;
 };
 
-// Every kind of fault but Slow, together met by about three requests in ten.
-// A create the back office starts on only after the till gave up is stored
-// twice (the till's look-up cannot see it yet): a known gap, so Slow is
-// asked for on its own (ZENTIL_CAMPAIGN_SLOW, scripts/campaign --slow).
+// Every kind of fault, together met by about three requests in ten.
 QList<test_support::FaultProxy::Odds> everyFault();
 
 // Which sales are rung up while the back office is out of reach (true):
@@ -28,7 +25,7 @@ QList<test_support::FaultProxy::Odds> everyFault();
 QList<bool> outageSchedule(int sales, quint32 seed);
 
 // `plan` with ZENTIL_CAMPAIGN_SALES, ZENTIL_CAMPAIGN_SEED and
-// ZENTIL_CAMPAIGN_SLOW (the odds of Slow, e.g. 0.01), when set.
+// ZENTIL_CAMPAIGN_SLOW (other odds of Slow than 0.01), when set.
 CampaignPlan planFromEnvironment(CampaignPlan plan);
 
 } // namespace campaign

@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "backend/api_requests/api_calls.h"
 
+#include <QCoro/QCoroSignal>
 #include <QLoggingCategory>
 
 // Steps and statuses only when asked for (QT_LOGGING_RULES).
@@ -19,6 +20,45 @@ bool outcomeUnknown(const ApiCallResponse &reply)
 {
     return reply.statusCode == -1 || reply.statusCode >= 500;
 }
+
+// The back office already holds an order with this number: a create of the
+// same sale got there after all (it arrived after the time limit).
+bool numberTaken(const ApiCallResponse &reply)
+{
+    const std::optional<Json> code = reply.get(QStringLiteral("$.errors[0].extensions.code"));
+    return reply.statusCode == 400 && code && *code == "RECORD_NOT_UNIQUE";
+}
+
+// One stock step at a time from this till: a stock flow that reads and then
+// writes the stock rows loses a deduction when two of them overlap (the
+// outbox sending while the cashier pays).
+class StockStepGate final : public QObject {
+    Q_OBJECT
+
+public:
+    static StockStepGate &instance()
+    {
+        static StockStepGate gate;
+        return gate;
+    }
+    QCoro::Task<> enter()
+    {
+        while (busy_)
+            co_await qCoro(this, &StockStepGate::left);
+        busy_ = true;
+    }
+    void leave()
+    {
+        busy_ = false;
+        Q_EMIT left();
+    }
+
+Q_SIGNALS:
+    void left();
+
+private:
+    bool busy_ = false;
+};
 
 // A key at `path` of the reply, as text; none when absent, null or not a key.
 std::optional<QString> keyAt(const ApiCallResponse &reply, const QString &path)
@@ -83,7 +123,8 @@ QCoro::Task<bool> createOrder(CheckoutRecord &record, PendingCheckout &pending, 
         pending.orderId = id;
         pending.stage = CheckoutStage::Created;
     }
-    pending.createUncertain = !id && (reply.succeeded() || outcomeUnknown(reply));
+    pending.createUncertain
+        = !id && (reply.succeeded() || outcomeUnknown(reply) || numberTaken(reply));
     record.save(pending);
     co_return id.has_value();
 }
@@ -167,8 +208,13 @@ QCoro::Task<CheckoutResult> sendOrder(CheckoutRecord &record, PendingCheckout pe
     }
     if (pending.stage == CheckoutStage::NotCreated) {
         auto creating = createOrder(record, pending, document, token, reply);
-        if (!co_await std::move(creating))
-            co_return failed(pending, CheckoutStep::Create, reply);
+        if (!co_await std::move(creating)) {
+            if (!numberTaken(reply))
+                co_return failed(pending, CheckoutStep::Create, reply);
+            auto finding = findOrder(record, pending, token, reply);
+            if (!co_await std::move(finding) || pending.stage == CheckoutStage::NotCreated)
+                co_return failed(pending, CheckoutStep::Create, reply);
+        }
     }
     const QString orderId = *pending.orderId;
 
@@ -200,8 +246,11 @@ QCoro::Task<CheckoutResult> sendOrder(CheckoutRecord &record, PendingCheckout pe
     // 4. The stock, once per order: the flow answers a second trigger
     // without deducting again.
     if (pending.stage == CheckoutStage::Filled) {
+        auto entering = StockStepGate::instance().enter();
+        co_await std::move(entering);
         auto deducting = updateStockByCheckoutCall.call(orderId, token);
         reply = co_await std::move(deducting);
+        StockStepGate::instance().leave();
         if (!reply.succeeded())
             co_return failed(pending, CheckoutStep::Stock, reply);
         pending.stage = CheckoutStage::StockUpdated;
@@ -218,3 +267,5 @@ QCoro::Task<CheckoutResult> sendOrder(CheckoutRecord &record, PendingCheckout pe
         .orderId = orderId,
         .order = readBack.get(QStringLiteral("$.data")) };
 }
+
+#include "checkout.moc"
