@@ -273,6 +273,39 @@ TEST_F(CheckoutOnScreen, ABackOfficeAwayOffersKeepingTheSaleWhichIsSentOnceItIsB
     EXPECT_EQ(stock("KPS-001"), before - 1);
 }
 
+TEST_F(CheckoutOnScreen, ABackOfficeFoundAwayByTheOutboxGetsAShortTryThenTheUsualLimit)
+{
+    ASSERT_NO_FATAL_FAILURE(openPos());
+    // A sale kept a moment ago, and the outbox could not send it.
+    backOfficeSettings().baseUrl = QStringLiteral("http://127.0.0.1:9");
+    scan("AIR-001");
+    ASSERT_NO_FATAL_FAILURE(openPayment());
+    press("payNowButton");
+    ASSERT_TRUE(waitForNamed("keepForLaterButton", 20000));
+    press("keepForLaterButton");
+    ASSERT_TRUE(waitForNamed("checkoutSuccess"));
+    ASSERT_TRUE(spinUntil([] { return Outbox::instance().lastFailure().has_value(); }, 10000));
+    press("backToPosButton");
+    ASSERT_TRUE(spinUntil([&] { return !named("checkoutSuccess"); }));
+
+    FaultProxy proxy(QUrl(infoText(info, "base_url")));
+    backOfficeSettings().baseUrl = proxy.baseUrl();
+    // Silent for the outbox's tries too, which may come meanwhile.
+    proxy.failAtRandom({ { Fault::Silent, 1.0 } }, 1);
+    ApiManager::instance().setTimeLimitMs(30000);
+    ASSERT_NO_FATAL_FAILURE(openPayment());
+    press("payNowButton");
+    EXPECT_TRUE(spinUntil([] { return ApiManager::instance().timeLimitMs() == 3000; }, 5000))
+        << "the short try";
+    ASSERT_TRUE(waitForNamed("keepForLaterButton", 20000));
+    auto *pay = named<FFButtonWidget>("payNowButton");
+    ASSERT_TRUE(spinUntil([&] { return !pay->isBusy(); }));
+    EXPECT_EQ(ApiManager::instance().timeLimitMs(), 30000) << "the usual limit again";
+    proxy.heal();
+    useBackOffice(info);
+    ASSERT_TRUE(spinUntil([] { return Outbox::instance().entries().isEmpty(); }, 60000));
+}
+
 TEST_F(CheckoutOnScreen, AServerErrorKeepsTodaysFailureWithoutKeepingTheSale)
 {
     FaultProxy proxy(QUrl(infoText(info, "base_url")));
