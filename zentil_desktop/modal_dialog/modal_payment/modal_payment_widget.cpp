@@ -284,7 +284,10 @@ void ModalPaymentWidget::addPayFooter(QVBoxLayout *column, QWidget *page, const 
         QStringLiteral("keepForLaterButton") + suffix, QStringLiteral("Simpan, kirim nanti"),
         [this] { return keepForLater(QPointer<ModalPaymentWidget>(this)); },
         roundedButton(theme, theme.secondary(), Qt::white, 48, 16), std::nullopt, page);
-    column->addWidget(wideButton(later));
+    // Above "Bayar Sekarang", which stays where it was: a second press of it
+    // after "Order Gagal" is a retry, never a sale kept by mistake. Tab still
+    // reaches it after "Bayar Sekarang".
+    column->insertWidget(column->indexOf(pay), wideButton(later));
     laterButtons_.append(later);
 }
 
