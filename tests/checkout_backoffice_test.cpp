@@ -265,6 +265,19 @@ TEST_F(CheckoutOnScreen, ABackOfficeAwayOffersKeepingTheSaleWhichIsSentOnceItIsB
         return shown("unsentCount").startsWith(QStringLiteral("1 transaksi belum terkirim"));
     })) << shown("unsentCount").toStdString();
 
+    // Signing out asks first, saying the sale stays; declined here.
+    press("backToPosButton");
+    ASSERT_TRUE(spinUntil([&] { return !named("checkoutSuccess"); }));
+    press("signOutButton");
+    QWidget *alert = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (alert = named("alertDialog")) != nullptr; }));
+    EXPECT_TRUE(alert->findChild<QLabel *>("alertContent")
+                    ->text()
+                    .startsWith(QStringLiteral("Ada 1 transaksi belum terkirim. Transaksi tetap "
+                                               "tersimpan di perangkat ini")));
+    test_support::click(alert->findChild<QAbstractButton *>("alertButton0"));
+    ASSERT_TRUE(spinUntil([&] { return !named("alertDialog"); }));
+
     // Back: the outbox sends it by itself, after its pause.
     useBackOffice(info);
     ASSERT_TRUE(spinUntil([] { return Outbox::instance().entries().isEmpty(); }, 20000));
