@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(CsvRow, QuotesOnlyWhatNeedsIt)
@@ -87,6 +89,45 @@ TEST(DeserializeParam, EveryKind)
         (CssColor { 255, 0, 16, 255 }));
     EXPECT_TRUE(deserializeParam(std::nullopt, ParamType::String).isAbsent());
     EXPECT_TRUE(deserializeParam(QString("{}"), ParamType::DataStruct).isAbsent()); // no builder
+}
+
+struct WholeNumberCase {
+    const char *text;
+    std::optional<qint64> number;
+};
+
+TEST(ParseWholeNumber, OneOptionalSignThenDigitsOnly)
+{
+    const WholeNumberCase cases[] = { { "0", 0 }, { "42", 42 }, { "+42", 42 }, { "-42", -42 },
+        { "  7 ", 7 }, { "-9223372036854775808", std::numeric_limits<qint64>::min() },
+        { "9223372036854775807", std::numeric_limits<qint64>::max() },
+        { "9223372036854775808", std::nullopt }, { "++1", std::nullopt }, { "+-1", std::nullopt },
+        { "--1", std::nullopt }, { "-+1", std::nullopt }, { "+", std::nullopt },
+        { "-", std::nullopt }, { "", std::nullopt }, { "1 2", std::nullopt },
+        { "1.0", std::nullopt }, { "0x10", std::nullopt }, { "1e3", std::nullopt },
+        { "\u0661", std::nullopt } };
+    for (const auto &[text, number] : cases)
+        EXPECT_EQ(parseWholeNumber(QString::fromUtf8(text)), number) << text;
+    // Digits of other scripts are not ours.
+    EXPECT_EQ(parseWholeNumber(QStringLiteral("\u0661\u0662")), std::nullopt);
+}
+
+struct ColorCase {
+    const char *text;
+    std::optional<CssColor> color;
+};
+
+TEST(ParseCssColor, HexDigitsOnlyInEachForm)
+{
+    const ColorCase cases[] = { { "#fff", CssColor { 255, 255, 255, 255 } },
+        { "#FF0010", CssColor { 255, 0, 16, 255 } }, { "#ff001080", CssColor { 255, 0, 16, 128 } },
+        { "#0f08", CssColor { 0, 255, 0, 136 } },
+        { "rgba(1, 2, 3, 0.5)", CssColor { 1, 2, 3, 128 } }, { "#-1-1-1", std::nullopt },
+        { "#+f+f+f", std::nullopt }, { "# f f f", std::nullopt }, { "#ggg", std::nullopt },
+        { "#ff00", CssColor { 255, 255, 0, 0 } }, { "#ff00f", std::nullopt }, { "#", std::nullopt },
+        { "rgb(256, 0, 0)", std::nullopt } };
+    for (const auto &[text, color] : cases)
+        EXPECT_EQ(parseCssColor(QString::fromUtf8(text)), color) << text;
 }
 
 TEST(DeserializeParam, PlaceAndFileRoundTrip)

@@ -102,8 +102,12 @@ void ModalDiscountWidget::showRows()
     // The same list again keeps its rows, and a button being pressed with them.
     if (shownRows_ == rows)
         return;
-    while (rowsColumn_->count() > 1)
-        delete rowsColumn_->takeAt(0)->widget();
+    while (rowsColumn_->count() > 1) {
+        // The layout hands its item over with the row: both are ours to delete.
+        QLayoutItem *item = rowsColumn_->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
     QList<QWidget *> buttons;
     for (int i = 0; i < rows.size(); ++i) {
         QWidget *row = buildRow(rows[i], i);

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 QString hex2(int v)
@@ -9,11 +11,18 @@ QString hex2(int v)
     return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0'));
 }
 
+bool hexDigitsOnly(QStringView digits)
+{
+    return std::all_of(digits.begin(), digits.end(),
+        [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); });
+}
+
 std::optional<CssColor> parseHexColor(QStringView digits)
 {
     // #rgb and #rgba repeat each digit; #rrggbb and #rrggbbaa take pairs.
+    // Hex digits only: the number reader would also take a sign or a blank.
     const bool shortForm = digits.size() == 3 || digits.size() == 4;
-    if (!shortForm && digits.size() != 6 && digits.size() != 8)
+    if ((!shortForm && digits.size() != 6 && digits.size() != 8) || !hexDigitsOnly(digits))
         return std::nullopt;
     const int width = shortForm ? 1 : 2;
     int channels[4] = { 0, 0, 0, 255 };

@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcSerialization, "zentil.serialization")
@@ -296,10 +297,16 @@ ParamValue deserializeParam(const std::optional<QString> &text, ParamType kind,
 std::optional<qint64> parseWholeNumber(QStringView text)
 {
     text = text.trimmed();
-    if (text.startsWith(QLatin1Char('+')) && !text.startsWith(QLatin1String("+-")))
-        text = text.mid(1);
+    // One optional sign, then ASCII digits only: the number reader alone
+    // would let other forms through.
+    const bool signed_ = text.startsWith(u'+') || text.startsWith(u'-');
+    const QStringView digits = signed_ ? text.mid(1) : text;
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), isDigit))
+        return std::nullopt;
     bool ok = false;
-    const qint64 n = text.toLongLong(&ok, 10);
+    // The sign stays with the digits for "-": the lowest number has no positive twin.
+    const qint64 n = (text.startsWith(u'-') ? text : digits).toLongLong(&ok, 10);
     if (!ok)
         return std::nullopt;
     return n;
