@@ -192,3 +192,90 @@ TEST(jsonpath, LengthCountsCodePoints)
     EXPECT_EQ(select("$[?length(@) == 2]", document), (std::vector<Json> { "é😀", document[1] }));
     EXPECT_EQ(select("$[?count(@.*) == 1]", document), (std::vector<Json> { document[2] }));
 }
+
+namespace {
+
+std::size_t countNodes(const Json &node)
+{
+    std::size_t count = 1;
+    if (node.is_structured()) {
+        for (const Json &child : node)
+            count += countNodes(child);
+    }
+    return count;
+}
+
+// An absolute query inside a filter gives the same nodes wherever it is
+// evaluated, so its filter selects what `equivalent` selects.
+struct AbsoluteSubQueryCase {
+    const char *label;
+    const char *text;
+    const char *equivalent;
+    std::size_t visitsPerDocumentNode; // bound on the work, relative to the document
+};
+
+std::vector<AbsoluteSubQueryCase> absoluteSubQueryCases()
+{
+    return {
+        { "nested descendant filters", "$..[?$..[?$..[?$.*]]]", "$..*", 8 },
+        // Each call is handed the whole shared result, so the bound grows with it.
+        { "nodes argument of a call", "$..[?count($..*) > 3]", "$..*", 30 },
+        { "singular value", "$.store.book[?@.price < $.store.bicycle.price].title",
+            "$.store.book[*].title", 1 },
+        { "never true", "$..[?$..[?$.nothing]]", "$.nothing", 8 },
+    };
+}
+
+struct WorkBoundCase {
+    const char *label;
+    const char *text;
+    std::size_t visitLimit;
+    bool cutOff;
+};
+
+std::vector<WorkBoundCase> workBoundCases()
+{
+    return {
+        { "descendants within the bound", "$..*", 1000, false },
+        { "descendants past the bound", "$..*", 10, true },
+        { "nested filters within the bound", "$..[?$..[?$..[?$.*]]]", 1000, false },
+        { "nested filters past the bound", "$..[?$..[?$..[?$.*]]]", 100, true },
+        { "relative nested filters past the bound", "$..[?@..[?@..[?@.*]]]", 100, true },
+    };
+}
+
+} // namespace
+
+TEST(jsonpath, AbsoluteSubQueriesRunOncePerEvaluation)
+{
+    const std::size_t documentNodes = countNodes(sampleDocument());
+    for (const AbsoluteSubQueryCase &testCase : absoluteSubQueryCases()) {
+        const std::optional<Query> query = Query::parse(testCase.text);
+        ASSERT_TRUE(query) << testCase.label;
+        jsonpath::Work work;
+        const auto nodes = query->select(sampleDocument(), work);
+        ASSERT_TRUE(nodes) << testCase.label;
+        EXPECT_EQ(*nodes, Query::parse(testCase.equivalent)->select(sampleDocument()))
+            << testCase.label;
+        EXPECT_LE(work.visited, testCase.visitsPerDocumentNode * documentNodes) << testCase.label;
+    }
+}
+
+TEST(jsonpath, EvaluationEndsWithAnErrorPastItsWorkBound)
+{
+    for (const WorkBoundCase &testCase : workBoundCases()) {
+        const std::optional<Query> query = Query::parse(testCase.text);
+        ASSERT_TRUE(query) << testCase.label;
+        jsonpath::Work work;
+        work.visitLimit = testCase.visitLimit;
+        std::string error;
+        const auto nodes = query->select(sampleDocument(), work, &error);
+        EXPECT_EQ(nodes.has_value(), !testCase.cutOff) << testCase.label;
+        EXPECT_EQ(error.empty(), !testCase.cutOff) << testCase.label;
+        if (testCase.cutOff) {
+            EXPECT_EQ(work.visited, testCase.visitLimit + 1) << testCase.label; // stops at once
+        } else {
+            EXPECT_LE(work.visited, testCase.visitLimit) << testCase.label;
+        }
+    }
+}

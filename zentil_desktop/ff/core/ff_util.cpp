@@ -65,7 +65,14 @@ const jsonpath::Query *cachedQuery(const QString &path)
 std::vector<const Json *> getJsonFieldNodes(const Json &json, const QString &path)
 {
     const jsonpath::Query *query = cachedQuery(path);
-    return query ? query->select(json) : std::vector<const Json *> {};
+    if (!query)
+        return {};
+    jsonpath::Work work;
+    std::string error;
+    auto nodes = query->select(json, work, &error);
+    if (!nodes)
+        qCWarning(lcFfUtil).noquote() << "JSONPath" << path << "gave up:" << error.c_str();
+    return nodes.value_or(std::vector<const Json *> {});
 }
 
 std::optional<Json> getJsonField(const Json &json, const QString &path, bool forList)

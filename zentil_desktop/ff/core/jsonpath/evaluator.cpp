@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace jsonpath {
+
+WorkLimitExceeded::WorkLimitExceeded(std::size_t limit)
+    : std::runtime_error("query visits more than " + std::to_string(limit) + " nodes")
+{
+}
 
 namespace {
 
@@ -106,11 +112,13 @@ Nodes Evaluator::run(const Node &query, const Json &current) const
 void Evaluator::applySegment(const Segment &segment, const Json &node, Nodes &out) const
 {
     if (!segment.descendant) {
+        countVisits();
         for (const Selector &selector : segment.selectors)
             applySelector(selector, node, out);
         return;
     }
     forEachDescendant(node, [&](const Json &descendant) {
+        countVisits();
         for (const Selector &selector : segment.selectors)
             applySelector(selector, descendant, out);
     });
@@ -144,6 +152,7 @@ void Evaluator::applyFilter(const Expr &filter, const Json &node, Nodes &out) co
     if (!node.is_structured())
         return;
     for (const Json &child : node) {
+        countVisits();
         if (test(filter, child))
             out.push_back(&child);
     }
@@ -155,6 +164,7 @@ const Json *Evaluator::singular(const Node &query, const Json &current) const
 {
     const Json *node = query.absolute ? &root_ : &current;
     for (const Segment &segment : query.segments) {
+        countVisits();
         const Selector &selector = segment.selectors.front();
         node = selector.kind == Selector::Kind::Name ? member(*node, selector.name)
                                                      : element(*node, selector.index);
@@ -162,6 +172,21 @@ const Json *Evaluator::singular(const Node &query, const Json &current) const
             return nullptr;
     }
     return node;
+}
+
+const Nodes &Evaluator::absoluteResult(const Node &query) const
+{
+    if (const auto found = absoluteResults_.find(&query); found != absoluteResults_.end())
+        return found->second;
+    Nodes result = run(query, root_);
+    return absoluteResults_.emplace(&query, std::move(result)).first->second;
+}
+
+void Evaluator::countVisits(std::size_t count) const
+{
+    visited_ += count;
+    if (visited_ > visitLimit_)
+        throw WorkLimitExceeded(visitLimit_);
 }
 
 } // namespace jsonpath

@@ -28,9 +28,13 @@ bool Evaluator::test(const Expr &expr, const Json &current) const
 
 bool Evaluator::exists(const Expr &operand, const Json &current) const
 {
-    if (operand.kind == Expr::Kind::Query && operand.query.isSingular())
+    if (operand.kind != Expr::Kind::Query)
+        return !nodes(operand, current).empty();
+    if (operand.query.isSingular())
         return singular(operand.query, current) != nullptr;
-    return !nodes(operand, current).empty();
+    if (operand.query.absolute)
+        return !absoluteResult(operand.query).empty(); // no copy of a shared result
+    return !run(operand.query, current).empty();
 }
 
 Value Evaluator::value(const Expr &expr, const Json &current) const
@@ -51,11 +55,13 @@ Value Evaluator::value(const Expr &expr, const Json &current) const
 
 Nodes Evaluator::nodes(const Expr &expr, const Json &current) const
 {
-    if (expr.kind == Expr::Kind::Query)
+    if (expr.kind != Expr::Kind::Query)
+        return expr.kind == Expr::Kind::Call ? call(expr, current).nodes : Nodes {};
+    if (!expr.query.absolute)
         return run(expr.query, current);
-    if (expr.kind == Expr::Kind::Call)
-        return call(expr, current).nodes;
-    return {};
+    const Nodes &shared = absoluteResult(expr.query);
+    countVisits(shared.size()); // each copy handed to a function is work too
+    return shared;
 }
 
 Outcome Evaluator::call(const Expr &expr, const Json &current) const

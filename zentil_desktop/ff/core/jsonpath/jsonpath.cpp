@@ -40,11 +40,24 @@ std::optional<Query> Query::parse(std::string_view text, std::string *error)
 
 std::vector<const Json *> Query::select(const Json &root) const
 {
+    Work work;
+    return select(root, work).value_or(std::vector<const Json *> {});
+}
+
+std::optional<std::vector<const Json *>> Query::select(
+    const Json &root, Work &work, std::string *error) const
+{
+    Evaluator evaluator(root, work.visitLimit);
     try {
-        return Evaluator(root).run(*root_, root);
-    } catch (const std::exception &) {
-        // Only allocation can fail here; an empty result beats an escaping exception.
-        return {};
+        auto nodes = evaluator.run(*root_, root);
+        work.visited = evaluator.visited();
+        return nodes;
+    } catch (const std::exception &e) {
+        // The work bound, or running out of memory; either way an absent
+        // result beats an escaping exception.
+        work.visited = evaluator.visited();
+        report(error, e.what());
+        return std::nullopt;
     }
 }
 
