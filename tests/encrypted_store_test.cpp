@@ -286,6 +286,29 @@ TEST_F(encrypted_store, FolderAndKeyFileAreForTheOwnerOnly)
     EXPECT_EQ(permissionsOf(store->databasePath()), 0600u);
 }
 
+TEST_F(encrypted_store, KeyFilesAWriterLeftMidwayGoAndAYoungOneStays)
+{
+    // Left by a till killed during its first open, and one being written now.
+    const QString abandoned = keyFileIn(dataDir()) + QStringLiteral(".new-0011223344556677");
+    const QString young = keyFileIn(dataDir()) + QStringLiteral(".new-8899aabbccddeeff");
+    for (const QString &path : { abandoned, young }) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(32, 'k'));
+    }
+    QFile old(abandoned);
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(
+        QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
+    old.close();
+
+    auto store = openStore(dataDir());
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(QFileInfo::exists(abandoned));
+    EXPECT_TRUE(QFileInfo::exists(young)) << "perhaps another instance's write in progress";
+    EXPECT_EQ(QFileInfo(keyFileIn(dataDir())).size(), 32);
+}
+
 TEST_F(encrypted_store, WiderKeyFileModeIsTightenedOnOpen)
 {
     auto store = openStore(dataDir());

@@ -2,7 +2,10 @@
 
 #include "store/store_log.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sodium.h>
 
@@ -171,6 +174,22 @@ KeyFileWrite writeKeyFile(const QString &path, const SecretKey &key)
         return KeyFileWrite::Failed;
     }
     return publish(temporary, nativePath);
+}
+
+void removeAbandonedKeyFiles(const QString &path)
+{
+    const QFileInfo keyFile(path);
+    const QString prefix = keyFile.fileName() + QStringLiteral(".new-");
+    const QDateTime abandoned = QDateTime::currentDateTime().addSecs(-60);
+    const QFileInfoList found = QDir(keyFile.absolutePath())
+                                    .entryInfoList({ prefix + QLatin1Char('*') },
+                                        QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &file : found) {
+        if (file.isSymLink() || file.lastModified() > abandoned)
+            continue;
+        if (::unlink(QFile::encodeName(file.absoluteFilePath()).constData()) == 0)
+            qCInfo(storeLog) << "removed an abandoned key file" << file.fileName();
+    }
 }
 
 } // namespace store

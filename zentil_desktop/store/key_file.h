@@ -29,4 +29,9 @@ enum class KeyFileWrite { Written, AlreadyExists, Failed };
 // or not at all, and never replaces a file that is already there.
 KeyFileWrite writeKeyFile(const QString &path, const SecretKey &key);
 
+// Removes the temporary files a writeKeyFile stopped midway (a killed
+// process) left beside path. Only those older than a minute: a younger one
+// may be another instance's write in progress.
+void removeAbandonedKeyFiles(const QString &path);
+
 } // namespace store

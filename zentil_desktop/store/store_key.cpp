@@ -139,6 +139,7 @@ QCoro::Task<std::shared_ptr<const SecretKey>> obtainStoreKey(KeyLocation locatio
     }
 
     const QString path = keyFilePath(location.dataDir);
+    removeAbandonedKeyFiles(path);
     KeyFileContent fromFile = readKeyFile(path);
     if (fromFile.status != KeyFileContent::Status::Missing)
         co_return fromFile.key;
