@@ -122,6 +122,38 @@ TEST_F(OutboxTest, ATillRestartedKeepsTheSalesInOrderAndALostCreateIsFoundNotRep
     EXPECT_EQ(proxy.count("POST", "/items/Orders"), 2) << "the lost create was found";
 }
 
+TEST_F(OutboxTest, SalesKeptWhileAPassSendsAreOnDiskAndInMemoryAndSentOnce)
+{
+    Outbox outbox;
+    run(outbox.load(openStore()));
+    QStringList numbers;
+    const auto keep = [&](const char *sku) {
+        ASSERT_TRUE(run(outbox.add(unsent(saleOf({ { sku, 1 } })))));
+        numbers << outbox.entries().last().pending.orderNumber;
+    };
+    for (const char *sku : { "AIR-001", "KPS-001", "AIR-001" })
+        keep(sku);
+    // Kept while the pass sends and removes the ones before them.
+    QCoro::Task<OutboxPass> passing = outbox.sendWaiting(token);
+    for (const char *sku : { "KPS-001", "AIR-001", "KPS-001" })
+        keep(sku);
+    run(std::move(passing));
+
+    Outbox reopened;
+    run(reopened.load(openStore()));
+    QStringList inMemory;
+    QStringList onDisk;
+    for (const OutboxEntry &entry : outbox.entries())
+        inMemory << entry.pending.orderNumber;
+    for (const OutboxEntry &entry : reopened.entries())
+        onDisk << entry.pending.orderNumber;
+    EXPECT_EQ(inMemory, onDisk);
+    run(outbox.sendWaiting(token));
+    EXPECT_TRUE(outbox.entries().isEmpty());
+    for (const QString &number : numbers)
+        EXPECT_EQ(orders(number).size(), 1) << number.toStdString();
+}
+
 TEST_F(OutboxTest, ARefusedSaleStopsWithItsReasonAndTheOnesBehindItAreSent)
 {
     Outbox outbox;

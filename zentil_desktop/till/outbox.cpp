@@ -183,17 +183,20 @@ QCoro::Task<bool> Outbox::add(OutboxEntry entry, QStringList forget)
     if (!store_)
         co_return false;
     entry.seq = entries_.isEmpty() ? 1 : entries_.last().seq + 1;
-    QList<OutboxEntry> after = entries_;
-    after.append(entry);
-    QList<EncryptedStore::Change> changes { { entryKey(entry.seq), entry.serialize() },
-        { kIndexKey, indexText(after) } };
+    const qint64 seq = entry.seq;
+    // In the list at once, so that an index written meanwhile (a sale sent)
+    // names it too: the store writes in call order, the last index wins.
+    entries_.append(entry);
+    QList<EncryptedStore::Change> changes { { entryKey(seq), entry.serialize() },
+        { kIndexKey, indexText(entries_) } };
     for (const QString &key : forget)
         changes.append({ key, std::nullopt });
-    // In memory only once on disk: a sale the store did not take is not kept.
     auto writing = store_->writeTogether(std::move(changes));
-    if (!co_await std::move(writing))
+    if (!co_await std::move(writing)) {
+        // Not on disk: not kept, and the caller says so.
+        entries_.removeIf([seq](const OutboxEntry &kept) { return kept.seq == seq; });
         co_return false;
-    entries_.append(std::move(entry));
+    }
     Q_EMIT changed();
     Q_EMIT added();
     co_return true;
@@ -201,14 +204,10 @@ QCoro::Task<bool> Outbox::add(OutboxEntry entry, QStringList forget)
 
 QCoro::Task<bool> Outbox::remove(qint64 seq)
 {
-    QList<OutboxEntry> after = entries_;
-    after.removeIf([seq](const OutboxEntry &entry) { return entry.seq == seq; });
+    entries_.removeIf([seq](const OutboxEntry &entry) { return entry.seq == seq; });
     auto writing = store_->writeTogether(
-        { { entryKey(seq), std::nullopt }, { kIndexKey, indexText(after) } });
-    const bool removed = co_await std::move(writing);
-    if (removed)
-        entries_ = std::move(after);
-    co_return removed;
+        { { entryKey(seq), std::nullopt }, { kIndexKey, indexText(entries_) } });
+    co_return co_await std::move(writing);
 }
 
 QCoro::Task<OutboxPass> Outbox::sendWaiting(QString token)
