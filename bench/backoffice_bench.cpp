@@ -264,13 +264,9 @@ bool checkoutThroughCurl(CurlClient &curl, const Sale &sale)
 // both. range(0) pairs are timed after a few untimed ones.
 void BM_CheckoutClientVersusCurl(benchmark::State &state)
 {
-    if (skippedWithoutBackOffice(state))
+    const auto item = bench_support::itemToSell(state);
+    if (!item)
         return;
-    const auto item = bench_support::firstItem();
-    if (!item) {
-        state.SkipWithError("the back office holds no item to sell");
-        return;
-    }
     const QString token = backOffice().token;
     CurlClient curl(token);
     if (!waitUntilServerAccepts(curl)) {

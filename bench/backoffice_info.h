@@ -132,4 +132,16 @@ inline std::optional<ItemsStruct> firstItem()
     return ItemsStruct::fromMap(*first);
 }
 
+// The item a selling benchmark rings up; none (the benchmark skipped with
+// the reason) without a back office or without an item in it.
+inline std::optional<ItemsStruct> itemToSell(benchmark::State &state)
+{
+    if (skippedWithoutBackOffice(state))
+        return std::nullopt;
+    auto item = firstItem();
+    if (!item)
+        state.SkipWithError("the back office holds no item to sell");
+    return item;
+}
+
 } // namespace bench_support

@@ -112,13 +112,9 @@ double drainRate(BenchTill &till, int sales)
 
 void BM_OutboxDrainVersusCheckout(benchmark::State &state)
 {
-    if (bench_support::skippedWithoutBackOffice(state))
+    const auto item = bench_support::itemToSell(state);
+    if (!item)
         return;
-    const auto item = bench_support::firstItem();
-    if (!item) {
-        state.SkipWithError("the back office holds no item to sell");
-        return;
-    }
     if (!bench_support::serverAccepts()) {
         state.SkipWithError("the server kept refusing requests");
         return;

@@ -152,13 +152,9 @@ void report(benchmark::State &state, const char *name, std::vector<double> ms)
 
 void BM_PayNowUntilSuccessDialog(benchmark::State &state)
 {
-    if (bench_support::skippedWithoutBackOffice(state))
+    const auto item = bench_support::itemToSell(state);
+    if (!item)
         return;
-    const auto item = bench_support::firstItem();
-    if (!item) {
-        state.SkipWithError("the back office holds no item to sell");
-        return;
-    }
     PosScreen screen(*item);
     if (!screen.settle()) {
         state.SkipWithError("the POS screen did not load the company");
