@@ -7,6 +7,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 using namespace std::chrono_literals;
 using namespace test_support;
 
@@ -470,8 +472,18 @@ TEST_F(AppStateTest, ATamperedValueKeepsTheDefaultAndIsLoggedWithoutContent)
         state->setOutletActiveName("Rahasia Dago");
         settle(*state);
     }
-    // Another user's key: the key file is replaced, the sealed values stay.
-    QFile::remove(dir.filePath("store.key"));
+    // The sealed value is damaged on disk; every other value still opens.
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath("state.sqlite3")), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                      "UPDATE entries SET value = randomblob(length(value)) "
+                      "WHERE key = 'ff_outletActiveName'",
+                      nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        EXPECT_EQ(sqlite3_changes(db), 1);
+        sqlite3_close(db);
+    }
     LogCapture log;
     auto state = restart();
     EXPECT_EQ(state->outletActiveName(), "");

@@ -1,4 +1,5 @@
 #include "store/encrypted_store.h"
+#include "store/store_opening.h"
 #include "support/event_loop.h"
 
 #include <QDir>
@@ -369,7 +370,7 @@ TEST_F(encrypted_store, AlteredOrMovedValuesReadAbsentAndLogNoContent)
     EXPECT_FALSE(log.everything().contains(QStringLiteral("ZENTIL-LEAK-MARKER")));
 }
 
-TEST_F(encrypted_store, AnotherUsersKeyReadsAbsent)
+TEST_F(encrypted_store, AnotherUsersKeyOpensNothingAndIsNotUsed)
 {
     auto store = openStore(dataDir());
     ASSERT_TRUE(store);
@@ -381,15 +382,18 @@ TEST_F(encrypted_store, AnotherUsersKeyReadsAbsent)
     ASSERT_TRUE(QFile::remove(keyFileIn(dataDir())));
     ASSERT_TRUE(QFile::copy(keyFileIn(otherUser.path()), keyFileIn(dataDir())));
 
-    auto withOtherKey = openStore(dataDir());
-    ASSERT_TRUE(withOtherKey);
-    EXPECT_FALSE(run(withOtherKey->read(QStringLiteral("cashier.pin"))).has_value());
-    // The store stays usable: new writes under the new key read back.
-    withOtherKey->write(QStringLiteral("cashier.pin"), QStringLiteral("5678"));
-    EXPECT_EQ(run(withOtherKey->read(QStringLiteral("cashier.pin"))), QStringLiteral("5678"));
+    // A key that opens none of the values is the wrong key for this store.
+    EXPECT_EQ(openStore(dataDir()), nullptr);
+    StoreOpening opening = run(openStoreReporting(keyFileOnly(dataDir())));
+    ASSERT_TRUE(opening.store);
+    EXPECT_EQ(opening.trouble, StoreOpening::Trouble::KeptAside);
+    EXPECT_FALSE(run(opening.store->read(QStringLiteral("cashier.pin"))).has_value());
+    // The fresh store is usable: new writes read back.
+    opening.store->write(QStringLiteral("cashier.pin"), QStringLiteral("5678"));
+    EXPECT_EQ(run(opening.store->read(QStringLiteral("cashier.pin"))), QStringLiteral("5678"));
 }
 
-TEST_F(encrypted_store, KeyFileOfWrongSizeKeepsTheStoreClosed)
+TEST_F(encrypted_store, KeyFileOfWrongSizeIsKeptAsideAndANewKeyMade)
 {
     for (const int size : { 0, 16, 31, 33, 64 }) {
         SCOPED_TRACE(size);
@@ -400,8 +404,13 @@ TEST_F(encrypted_store, KeyFileOfWrongSizeKeepsTheStoreClosed)
         keyFile.close();
 
         EXPECT_EQ(openStore(folder.path()), nullptr);
-        // The unusable file is left for a person to look at, never replaced.
         EXPECT_EQ(QFileInfo(keyFileIn(folder.path())).size(), size);
+        StoreOpening opening = run(openStoreReporting(keyFileOnly(folder.path())));
+        ASSERT_TRUE(opening.store);
+        EXPECT_EQ(opening.trouble, StoreOpening::Trouble::KeptAside);
+        // The unusable file is left for a person to look at, never overwritten.
+        EXPECT_EQ(QFileInfo(keyFileIn(opening.place)).size(), size);
+        EXPECT_EQ(QFileInfo(keyFileIn(folder.path())).size(), 32);
     }
 }
 

@@ -126,6 +126,8 @@ protected:
         ASSERT_TRUE(spinUntil([&] {
             return cashField() && cashField()->text() == QLatin1String("123500");
         })) << "the opening step did not run";
+        // The step's redraw is posted after it: the dialog as it then shows.
+        drainEvents();
     }
     QLineEdit *cashField() const { return named<QLineEdit>(QStringLiteral("cashAmountField")); }
     FFButtonWidget *button(const QString &name) const { return named<FFButtonWidget>(name); }

@@ -98,6 +98,13 @@ void Journey::restart()
     startAgain();
 }
 
+void Journey::restartChangingData(const std::function<void(const QString &)> &change)
+{
+    till_->stop();
+    change(till_->dataFolder());
+    startAgain();
+}
+
 void Journey::startAgain()
 {
     // The new process counts its dumps from the start again.

@@ -43,6 +43,9 @@ protected:
     // till folder and display, without handing it the input focus. Use
     // under ASSERT_NO_FATAL_FAILURE.
     void restart();
+    // restart(), with `change` done to the till's data folder while it is
+    // closed. Use under ASSERT_NO_FATAL_FAILURE.
+    void restartChangingData(const std::function<void(const QString &dataFolder)> &change);
 
     // The newest dump (waits for the first one).
     Snapshot latest();

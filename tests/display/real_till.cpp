@@ -70,7 +70,7 @@ bool RealTill::start(const QString &binary, const Json &info, const TillOptions 
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(
         QStringLiteral("ZENTIL_SETTINGS"), folder_.filePath(QStringLiteral("zentil_desktop.ini")));
-    environment.insert(QStringLiteral("ZENTIL_DATA_DIR"), folder_.filePath(QStringLiteral("till")));
+    environment.insert(QStringLiteral("ZENTIL_DATA_DIR"), dataFolder());
     environment.insert(
         QStringLiteral("XDG_CONFIG_HOME"), folder_.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("ZENTIL_SCREEN_DUMP"), screenDumpPath());
@@ -115,6 +115,11 @@ void RealTill::stop()
         process_.kill();
         process_.waitForFinished();
     }
+}
+
+QString RealTill::dataFolder() const
+{
+    return folder_.filePath(QStringLiteral("till"));
 }
 
 } // namespace display_test

@@ -33,6 +33,8 @@ public:
     QString screenDumpPath() const;
     // Where the till's file printer keeps what it prints.
     QString receiptFolder() const;
+    // The till's own data: its encrypted store.
+    QString dataFolder() const;
     QString error() const { return error_; }
 
 private:

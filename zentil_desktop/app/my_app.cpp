@@ -9,12 +9,15 @@
 #include "backend/api_requests/backoffice_settings.h"
 #include "backend/api_requests/sign_in_rejections.h"
 #include "ff/core/ff_waits.h"
+#include "ff/widgets/ff_alert_dialog.h"
 #include "ff/widgets/ff_fonts.h"
 #include "ff/widgets/ff_screen_dump.h"
 #include "ff/widgets/ff_snackbar.h"
 #include "printing/printer_hub.h"
+#include "store/store_opening.h"
 #include "till/outbox.h"
 #include "till/outbox_sender.h"
+#include "till/store_trouble.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -48,6 +51,16 @@ void applyToolkitTheme(ThemeMode mode)
     QApplication::setPalette(palette);
 }
 
+// Once per start, after the splash: the till's own data was damaged and
+// kept aside, or its folder cannot be written.
+void tellStoreTrouble(QWidget *window)
+{
+    const std::optional<StoreTroubleAlert> alert
+        = storeTroubleAlert(secure_storage::userStoreOpening());
+    if (alert)
+        showAlertDialog(window, alert->title, alert->text, { QStringLiteral("Mengerti") });
+}
+
 } // namespace
 
 MyApp::MyApp(AppStateNotifier &notifier, QWidget *parent)
@@ -75,8 +88,12 @@ MyApp::MyApp(AppStateNotifier &notifier, QWidget *parent)
     });
     connect(&SignInRejections::instance(), &SignInRejections::rejected, this,
         &MyApp::tellSignInRejected);
-    QTimer::singleShot(
-        FFWaits::current().splash, this, [this] { notifier_.stopShowingSplashImage(); });
+    QTimer::singleShot(FFWaits::current().splash, this, [this] {
+        notifier_.stopShowingSplashImage();
+        // After the page has put its cursor in place, so that closing the
+        // message gives the cursor back to it.
+        QTimer::singleShot(0, this, [this] { tellStoreTrouble(this); });
+    });
 }
 
 MyApp::~MyApp() = default;

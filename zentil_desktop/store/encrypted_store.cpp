@@ -6,6 +6,7 @@
 #include "store/store_database.h"
 #include "store/store_key.h"
 #include "store/store_log.h"
+#include "store/wal_check.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -55,6 +56,32 @@ struct EncryptedStore::Impl {
 
     void removeEntry(const QString &entryKey) { database->erase(entryKey); }
 
+    // Whether the key opens this store's values. A store that has a value
+    // and opens none of them was sealed with another key: its key file was
+    // lost, replaced or damaged into another 32 bytes.
+    bool keyOpensValues()
+    {
+        const std::optional<QByteArray> check = database->load(keyCheckEntry);
+        if (check && store::openSealedValue(*key, keyCheckEntry, *check))
+            return true;
+        auto sample = database->firstEntries(keyTrialEntries + 1);
+        std::erase_if(sample, [](const auto &entry) { return entry.first == keyCheckEntry; });
+        const bool opens = (sample.empty() && !check)
+            || std::any_of(sample.begin(), sample.end(), [this](const auto &entry) {
+                   return store::openSealedValue(*key, entry.first, entry.second).has_value();
+               });
+        if (opens)
+            writeEntry(keyCheckEntry, keyCheckText);
+        else
+            qCWarning(storeLog) << "the key does not open the store's values";
+        return opens;
+    }
+
+    // An entry written with every new store; it opening proves the key.
+    static inline const QString keyCheckEntry = QStringLiteral("zentil_store_check");
+    static inline const QString keyCheckText = QStringLiteral("zentil_desktop");
+    static constexpr int keyTrialEntries = 8;
+
     const QString databasePath;
     const std::shared_ptr<const store::SecretKey> key;
     std::unique_ptr<store::StoreDatabase> database;
@@ -64,13 +91,13 @@ struct EncryptedStore::Impl {
 
 namespace {
 
+constexpr auto databaseFileName = "state.sqlite3";
+
 // QCoro's Task cannot take a bare nullptr for a shared_ptr result.
 std::shared_ptr<EncryptedStore> noStore()
 {
     return {};
 }
-
-constexpr auto databaseFileName = "state.sqlite3";
 
 // Creates the folder and its parents; the folder itself only its owner may enter.
 bool prepareDataDir(const QString &path)
@@ -87,6 +114,16 @@ bool prepareDataDir(const QString &path)
         return true;
     qCWarning(storeLog) << "cannot create data folder" << path;
     return false;
+}
+
+// Runs on the worker: opens the database and proves the key on it.
+bool openDatabase(EncryptedStore::Impl &impl)
+{
+    impl.database = store::StoreDatabase::open(impl.databasePath);
+    if (!impl.database || !impl.keyOpensValues())
+        return false;
+    impl.database->acceptAsSound();
+    return true;
 }
 
 } // namespace
@@ -117,16 +154,20 @@ QCoro::Task<std::shared_ptr<EncryptedStore>> EncryptedStore::open(Options option
     location.dataDir = dataDir;
     location.keychainService = options.keychainService;
     location.keychainTimeoutMs = options.keychainTimeoutMs;
-    auto key = co_await store::obtainStoreKey(std::move(location));
-    if (!key)
+    store::ObtainedKey obtained = co_await store::obtainStoreKey(std::move(location));
+    if (!obtained.key)
         co_return noStore();
 
-    auto impl = std::make_unique<Impl>(QDir(dataDir).filePath(databaseFileName), std::move(key));
+    const QString databasePath = QDir(dataDir).filePath(QString::fromLatin1(databaseFileName));
+    // A log another instance is writing cannot be judged; this one then
+    // simply opens what that instance keeps.
+    if (!store::databaseIsOpenElsewhere(databasePath + QStringLiteral("-shm"))
+        && store::writeAheadLogIsDamaged(databasePath + QStringLiteral("-wal")))
+        co_return noStore();
+    auto impl = std::make_unique<Impl>(databasePath, std::move(obtained.key));
     Impl *opening = impl.get();
-    const QFuture<bool> openedDatabase = opening->worker.submit([opening] {
-        opening->database = store::StoreDatabase::open(opening->databasePath);
-        return opening->database != nullptr;
-    });
+    const QFuture<bool> openedDatabase
+        = opening->worker.submit([opening] { return openDatabase(*opening); });
     if (!co_await openedDatabase)
         co_return noStore();
     co_return std::shared_ptr<EncryptedStore>(new EncryptedStore(std::move(impl)));

@@ -1,6 +1,7 @@
 #include "store/secure_storage.h"
 
 #include "store/persisted_values.h"
+#include "store/store_opening.h"
 
 #include <QCoreApplication>
 
@@ -9,6 +10,8 @@ namespace secure_storage {
 namespace {
 // The store shared by every caller once opened.
 std::shared_ptr<EncryptedStore> openedUserStore;
+// What its opening found.
+StoreOpening userStoreReport;
 } // namespace
 
 QCoro::Task<std::shared_ptr<EncryptedStore>> userStore()
@@ -16,8 +19,11 @@ QCoro::Task<std::shared_ptr<EncryptedStore>> userStore()
     if (!openedUserStore) {
         // Built in statements of their own: GCC 12 mishandles temporaries
         // made inside a co_await expression.
-        auto opening = EncryptedStore::open(EncryptedStore::defaultOptions());
-        auto store = co_await std::move(opening);
+        auto opening = openStoreReporting(EncryptedStore::defaultOptions());
+        StoreOpening report = co_await std::move(opening);
+        auto store = std::move(report.store);
+        if (!openedUserStore)
+            userStoreReport = report;
         if (!openedUserStore && store) {
             openedUserStore = std::move(store);
             // The state store and the sign-in keep the store for the whole
@@ -64,6 +70,11 @@ void setInt(EncryptedStore &store, const QString &key, qint64 value)
 void setStringList(EncryptedStore &store, const QString &key, const QStringList &value)
 {
     store.write(key, writeCsvRow(value));
+}
+
+StoreOpening userStoreOpening()
+{
+    return userStoreReport;
 }
 
 } // namespace secure_storage

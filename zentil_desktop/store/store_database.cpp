@@ -89,6 +89,24 @@ bool prepare(sqlite3 *connection, const char *sql, sqlite3_stmt **statement)
     return false;
 }
 
+// A damaged file can open and even answer simple reads; its pages and their
+// links are checked once, at open, so damage is told before anything is kept.
+bool structureIsSound(sqlite3 *connection)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(connection, "PRAGMA quick_check(1)", -1, &statement, nullptr)
+        != SQLITE_OK) {
+        qCWarning(storeLog) << "cannot check the database:" << lastError(connection);
+        return false;
+    }
+    const bool sound = sqlite3_step(statement) == SQLITE_ROW
+        && QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))) == "ok";
+    if (!sound)
+        qCWarning(storeLog) << "the database's structure is damaged";
+    sqlite3_finalize(statement);
+    return sound;
+}
+
 } // namespace
 
 std::unique_ptr<StoreDatabase> StoreDatabase::open(const QString &path)
@@ -104,15 +122,24 @@ std::unique_ptr<StoreDatabase> StoreDatabase::open(const QString &path)
         qCWarning(storeLog) << "cannot open database" << path << ":" << lastError(connection);
         return nullptr;
     }
+    // SQLite opens a file it may not write read-only, without an error.
+    if (sqlite3_db_readonly(connection, "main") == 1) {
+        qCWarning(storeLog) << "database" << path << "cannot be written";
+        return nullptr;
+    }
+    // Closing would fold the log into the file; a file found damaged, or
+    // sealed with another key, is kept aside exactly as it was found.
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Another instance of the app may hold the write lock for a moment.
     sqlite3_busy_timeout(connection, 5000);
     enableWriteAheadLog(connection);
     // With WAL, NORMAL keeps the file consistent and skips an fsync per write; a
-    // power cut may only lose the last writes.
+    // process that dies loses nothing committed, a power cut may lose the last
+    // writes (those that must survive it commit with FULL, see inTransaction).
     if (!execute(connection, "PRAGMA synchronous=NORMAL")
         || !execute(
             connection, "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY, value BLOB)")
-        || !database->prepareStatements())
+        || !structureIsSound(connection) || !database->prepareStatements())
         return nullptr;
     return database;
 }
@@ -181,12 +208,42 @@ bool StoreDatabase::erase(const QString &key)
 
 bool StoreDatabase::inTransaction(const std::function<bool()> &body)
 {
-    if (!execute(connection_, "BEGIN IMMEDIATE"))
+    // What is written together is what the till promises to keep (a sale
+    // kept for later, a checkout under way): its commit reaches the disk
+    // before it returns, so not even a power cut loses it.
+    if (!execute(connection_, "PRAGMA synchronous=FULL"))
         return false;
-    if (body() && execute(connection_, "COMMIT"))
-        return true;
-    execute(connection_, "ROLLBACK");
-    return false;
+    bool committed = execute(connection_, "BEGIN IMMEDIATE");
+    if (committed && !(body() && execute(connection_, "COMMIT"))) {
+        execute(connection_, "ROLLBACK");
+        committed = false;
+    }
+    execute(connection_, "PRAGMA synchronous=NORMAL");
+    return committed;
+}
+
+void StoreDatabase::acceptAsSound()
+{
+    sqlite3_db_config(connection_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
+
+std::vector<std::pair<QString, QByteArray>> StoreDatabase::firstEntries(int count)
+{
+    std::vector<std::pair<QString, QByteArray>> entries;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(
+            connection_, "SELECT key, value FROM entries LIMIT ?1", -1, &statement, nullptr)
+        != SQLITE_OK)
+        return entries;
+    sqlite3_bind_int(statement, 1, count);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto *key = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+        const auto *value = static_cast<const char *>(sqlite3_column_blob(statement, 1));
+        entries.emplace_back(QString::fromUtf8(key, sqlite3_column_bytes(statement, 0)),
+            QByteArray(value, sqlite3_column_bytes(statement, 1)));
+    }
+    sqlite3_finalize(statement);
+    return entries;
 }
 
 } // namespace store

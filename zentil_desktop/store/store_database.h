@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -17,7 +19,8 @@ namespace store {
 // encryption. Opened, used and closed on the store's worker thread only.
 class StoreDatabase final {
 public:
-    // Opens or creates the file in WAL mode; null when it cannot.
+    // Opens or creates the file in WAL mode and checks its structure; null
+    // when it cannot be opened and written, or is damaged.
     static std::unique_ptr<StoreDatabase> open(const QString &path);
 
     ~StoreDatabase();
@@ -31,6 +34,10 @@ public:
     // Runs `body` in one transaction: all its changes reach the file, or none
     // (rolled back when it returns false).
     bool inTransaction(const std::function<bool()> &body);
+    // The store's key opens this file: closing may fold the log into it again.
+    void acceptAsSound();
+    // Up to count entries, whichever come first: a sample to try the key on.
+    std::vector<std::pair<QString, QByteArray>> firstEntries(int count);
 
 private:
     explicit StoreDatabase(sqlite3 *connection);

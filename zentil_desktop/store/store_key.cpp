@@ -93,13 +93,15 @@ QCoro::Task<bool> storeInKeychain(
     co_return stored;
 }
 
+// An entry that is not a key cannot have sealed anything: the key file is
+// used instead, as when the keychain does not answer.
 std::shared_ptr<const SecretKey> keyFromKeychainEntry(QByteArray bytes)
 {
     auto key = SecretKey::fromBytes(bytes);
     wipe(bytes);
     if (!key)
         qCWarning(storeLog) << "keychain entry" << keychainEntryName << "is not a"
-                            << SecretKey::size << "byte key; the store cannot be opened";
+                            << SecretKey::size << "byte key - using the key file";
     return key;
 }
 
@@ -120,37 +122,52 @@ std::shared_ptr<const SecretKey> keepInKeyFile(
 
 } // namespace
 
-QString keyFilePath(const QString &dataDir)
+QString keyFileName()
 {
-    return QDir(dataDir).filePath(QStringLiteral("store.key"));
+    return QStringLiteral("store.key");
 }
 
-QCoro::Task<std::shared_ptr<const SecretKey>> obtainStoreKey(KeyLocation location)
+QString keyFilePath(const QString &dataDir)
 {
+    return QDir(dataDir).filePath(keyFileName());
+}
+
+QCoro::Task<ObtainedKey> obtainStoreKey(KeyLocation location)
+{
+    ObtainedKey obtained;
     if (!ensureSodium())
-        co_return std::shared_ptr<const SecretKey>();
+        co_return obtained;
     bool keychainAnswers = !location.keychainService.isEmpty();
     if (keychainAnswers) {
         KeychainRead read
             = co_await readFromKeychain(location.keychainService, location.keychainTimeoutMs);
-        if (read.answer == KeychainAnswer::Found)
-            co_return keyFromKeychainEntry(std::move(read.bytes));
+        if (read.answer == KeychainAnswer::Found) {
+            obtained.key = keyFromKeychainEntry(std::move(read.bytes));
+            if (obtained.key)
+                co_return obtained;
+        }
         keychainAnswers = read.answer == KeychainAnswer::NotFound;
     }
 
     const QString path = keyFilePath(location.dataDir);
     removeAbandonedKeyFiles(path);
     KeyFileContent fromFile = readKeyFile(path);
-    if (fromFile.status != KeyFileContent::Status::Missing)
-        co_return fromFile.key;
+    if (fromFile.status != KeyFileContent::Status::Missing) {
+        obtained.key = std::move(fromFile.key);
+        obtained.keyFileUnusable = fromFile.status == KeyFileContent::Status::Unusable;
+        co_return obtained;
+    }
 
     auto key = SecretKey::generate();
     // A keychain that just failed to read is not asked again: it would only
     // double the wait before the key file is used.
     if (keychainAnswers
-        && co_await storeInKeychain(location.keychainService, key, location.keychainTimeoutMs))
-        co_return key;
-    co_return keepInKeyFile(path, std::move(key));
+        && co_await storeInKeychain(location.keychainService, key, location.keychainTimeoutMs)) {
+        obtained.key = std::move(key);
+        co_return obtained;
+    }
+    obtained.key = keepInKeyFile(path, std::move(key));
+    co_return obtained;
 }
 
 } // namespace store
