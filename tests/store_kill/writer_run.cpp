@@ -49,7 +49,8 @@ bool waitForFirstFile(QProcess &process, const QString &dataDir)
 {
     const QDeadlineTimer deadline(silenceLimitMs);
     while (QDir(dataDir).isEmpty()) {
-        if (process.state() != QProcess::Running || deadline.hasExpired())
+        // Without the event loop, only a wait notices that the writer ended.
+        if (process.waitForFinished(0) || deadline.hasExpired())
             return false;
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
