@@ -79,7 +79,8 @@ void leaveAStoreAsAKilledTillWould(const QString &dataDir)
         store->write(loggedKey(i), valueFor(loggedKey(i)));
     run(store->flush());
     for (const QString &name : { databaseName, walName, shmName, keyName })
-        ASSERT_TRUE(QFile::copy(pathIn(writerDir.path(), name), pathIn(dataDir, name))) << qPrintable(name);
+        ASSERT_TRUE(QFile::copy(pathIn(writerDir.path(), name), pathIn(dataDir, name)))
+            << qPrintable(name);
 }
 
 QByteArray contentOf(const QString &path)
@@ -175,8 +176,8 @@ TEST_P(StoreDamageTest, IsToldAndKeptAsideAndTheSecondStartIsClean)
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(first.place, pathIn(dir.path(), aside.first()));
     const QString kept = pathIn(first.place, damage.damaged);
-    EXPECT_TRUE(QFileInfo::exists(kept)) << "the damaged " << qPrintable(damage.damaged)
-                                         << " was not kept";
+    EXPECT_TRUE(QFileInfo::exists(kept))
+        << "the damaged " << qPrintable(damage.damaged) << " was not kept";
     if (damagedIsFile) {
         EXPECT_EQ(contentOf(kept), damagedBytes);
     }
@@ -191,19 +192,18 @@ TEST_P(StoreDamageTest, IsToldAndKeptAsideAndTheSecondStartIsClean)
     ASSERT_TRUE(second.store);
     EXPECT_EQ(second.trouble, Trouble::None);
     EXPECT_FALSE(storeTroubleAlert(second));
-    EXPECT_EQ(run(second.store->read(QStringLiteral("after"))),
-        QStringLiteral("ditulis setelah dibuka"));
+    EXPECT_EQ(
+        run(second.store->read(QStringLiteral("after"))), QStringLiteral("ditulis setelah dibuka"));
     EXPECT_EQ(asideFoldersIn(dir.path()).size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(store_damage, StoreDamageTest,
-    ::testing::Values(
-        Damage { "DatabaseZeroed",
-            [](const QString &d) {
-                const QString path = pathIn(d, databaseName);
-                writeContent(path, QByteArray(QFileInfo(path).size(), '\0'));
-            },
-            databaseName },
+    ::testing::Values(Damage { "DatabaseZeroed",
+                          [](const QString &d) {
+                              const QString path = pathIn(d, databaseName);
+                              writeContent(path, QByteArray(QFileInfo(path).size(), '\0'));
+                          },
+                          databaseName },
         Damage { "DatabaseTruncated",
             [](const QString &d) {
                 const QString path = pathIn(d, databaseName);
@@ -231,28 +231,32 @@ INSTANTIATE_TEST_SUITE_P(store_damage, StoreDamageTest,
                 writeContent(path, randomBytes(QFileInfo(path).size(), 11));
             },
             databaseName },
-        Damage { "DatabaseAFolder", [](const QString &d) { replaceWithFolder(pathIn(d, databaseName)); },
-            databaseName },
+        Damage { "DatabaseAFolder",
+            [](const QString &d) { replaceWithFolder(pathIn(d, databaseName)); }, databaseName },
         Damage { "LogZeroed",
             [](const QString &d) {
                 const QString path = pathIn(d, walName);
                 writeContent(path, QByteArray(QFileInfo(path).size(), '\0'));
             },
             walName },
-        Damage { "LogHeaderGarbled", [](const QString &d) { garble(pathIn(d, walName), 8, 16); }, walName },
-        Damage { "LogFrameGarbled", [](const QString &d) { garbleAnEarlyFrame(pathIn(d, walName)); },
+        Damage { "LogHeaderGarbled", [](const QString &d) { garble(pathIn(d, walName), 8, 16); },
             walName },
+        Damage { "LogFrameGarbled",
+            [](const QString &d) { garbleAnEarlyFrame(pathIn(d, walName)); }, walName },
         Damage { "LogShorterThanItsHeader",
             [](const QString &d) { ASSERT_TRUE(QFile::resize(pathIn(d, walName), 20)); }, walName },
-        Damage { "KeyFileMissing", [](const QString &d) { ASSERT_TRUE(QFile::remove(pathIn(d, keyName))); },
+        Damage { "KeyFileMissing",
+            [](const QString &d) { ASSERT_TRUE(QFile::remove(pathIn(d, keyName))); },
             databaseName },
-        Damage { "KeyFileEmpty", [](const QString &d) { writeContent(pathIn(d, keyName), {}); }, keyName },
+        Damage { "KeyFileEmpty", [](const QString &d) { writeContent(pathIn(d, keyName), {}); },
+            keyName },
         Damage { "KeyFileShort",
             [](const QString &d) { ASSERT_TRUE(QFile::resize(pathIn(d, keyName), 16)); }, keyName },
         Damage { "KeyFileLong",
             [](const QString &d) { ASSERT_TRUE(QFile::resize(pathIn(d, keyName), 64)); }, keyName },
         Damage { "KeyFileRandom",
-            [](const QString &d) { writeContent(pathIn(d, keyName), randomBytes(32, 5)); }, keyName },
+            [](const QString &d) { writeContent(pathIn(d, keyName), randomBytes(32, 5)); },
+            keyName },
         Damage { "KeyFileOfAnotherStore",
             [](const QString &d) {
                 QTemporaryDir other;
@@ -260,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(store_damage, StoreDamageTest,
                 writeContent(pathIn(d, keyName), contentOf(pathIn(other.path(), keyName)));
             },
             keyName },
-        Damage { "KeyFileAFolder", [](const QString &d) { replaceWithFolder(pathIn(d, keyName)); }, keyName }),
+        Damage { "KeyFileAFolder", [](const QString &d) { replaceWithFolder(pathIn(d, keyName)); },
+            keyName }),
     [](const ::testing::TestParamInfo<Damage> &info) { return std::string(info.param.name); });
 
 using store_damage = StoreDamageTest;
@@ -318,7 +323,8 @@ TEST_F(store_damage, AFileWhereTheDataFolderBelongsIsKeptBesideIt)
     StoreOpening opening = openIn(dataDir);
     ASSERT_TRUE(opening.store);
     EXPECT_EQ(opening.trouble, Trouble::KeptAside);
-    EXPECT_TRUE(opening.place.startsWith(dataDir + QStringLiteral(".rusak-"))) << qPrintable(opening.place);
+    EXPECT_TRUE(opening.place.startsWith(dataDir + QStringLiteral(".rusak-")))
+        << qPrintable(opening.place);
     EXPECT_EQ(contentOf(opening.place), "bukan folder");
     EXPECT_TRUE(QFileInfo(dataDir).isDir());
     EXPECT_TRUE(storeWorks(*opening.store));

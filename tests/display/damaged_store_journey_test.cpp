@@ -40,7 +40,8 @@ void DamagedStore::expectToldWhereTheOldFilesAre(const QString &stepName)
         QStringLiteral("the damaged data told"),
         [](const Snapshot &shown) {
             return hasDialog(shown, "alertDialog")
-                && shown.text(QStringLiteral("alertTitle")) == QLatin1String("Data perangkat rusak");
+                && shown.text(QStringLiteral("alertTitle"))
+                == QLatin1String("Data perangkat rusak");
         },
         kWaitMs));
     const Snapshot shown = latest();
@@ -102,8 +103,8 @@ TEST_F(DamagedStore, ToldOnceAndTheTillSellsOnAFreshStore)
 
     // A fresh store: signed out, a new till's outlet choice, an empty cart.
     ASSERT_NO_FATAL_FAILURE(signInWithKeyboard());
-    ASSERT_TRUE(waitUntil(QStringLiteral("the outlet picker of a fresh store"),
-        [](const Snapshot &shown) {
+    ASSERT_TRUE(
+        waitUntil(QStringLiteral("the outlet picker of a fresh store"), [](const Snapshot &shown) {
             return shown.widget(QStringLiteral("chooseOutletButton0")).has_value();
         }));
     ASSERT_NO_FATAL_FAILURE(chooseOutletByMouse(0));
@@ -127,8 +128,8 @@ TEST_F(DamagedStore, ToldOnceAndTheTillSellsOnAFreshStore)
     ASSERT_NO_FATAL_FAILURE(focusMainWindow());
     // Well past the splash, after which the message would show.
     std::optional<Snapshot> clean;
-    ASSERT_TRUE(waitUntil(QStringLiteral("the till up for three seconds"),
-        [&clean](const Snapshot &shown) {
+    ASSERT_TRUE(
+        waitUntil(QStringLiteral("the till up for three seconds"), [&clean](const Snapshot &shown) {
             clean = shown;
             return shown.json().value("uptime_ms", 0) >= 3000;
         }));
