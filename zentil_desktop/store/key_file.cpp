@@ -105,10 +105,21 @@ QByteArray temporaryPathBeside(const QByteArray &path)
 // Gives the finished temporary file its real name. link() fails instead of
 // replacing a key file another instance created meanwhile; rename() is the
 // fallback for file systems without hard links.
+// The key file's name reaches the disk with the folder, before any value
+// sealed with its key does: a power cut never leaves values without their key.
+void syncFolderOf(const QByteArray &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
+    const FileDescriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.isOpen())
+        ::fsync(dir.get());
+}
+
 KeyFileWrite publish(const QByteArray &temporary, const QByteArray &path)
 {
     if (::link(temporary.constData(), path.constData()) == 0) {
         ::unlink(temporary.constData());
+        syncFolderOf(path);
         return KeyFileWrite::Written;
     }
     const int error = errno;
@@ -116,8 +127,10 @@ KeyFileWrite publish(const QByteArray &temporary, const QByteArray &path)
         ::unlink(temporary.constData());
         return KeyFileWrite::AlreadyExists;
     }
-    if (::rename(temporary.constData(), path.constData()) == 0)
+    if (::rename(temporary.constData(), path.constData()) == 0) {
+        syncFolderOf(path);
         return KeyFileWrite::Written;
+    }
     qCWarning(storeLog) << "cannot name the key file" << QString::fromLocal8Bit(path) << ":"
                         << errnoText(error);
     ::unlink(temporary.constData());

@@ -97,8 +97,8 @@ Frame readFrame(const unsigned char *bytes, const LogHeader &header, Checksum be
     frame.commits = bigEndianAt(bytes, 4) != 0;
     frame.stored = { bigEndianAt(bytes, 16), bigEndianAt(bytes, 20) };
     const Checksum afterHeader = extend(before, bytes, 8, header.bigEndianWords);
-    frame.computed = extend(
-        afterHeader, bytes + frameHeaderSize, header.pageSize, header.bigEndianWords);
+    frame.computed
+        = extend(afterHeader, bytes + frameHeaderSize, header.pageSize, header.bigEndianWords);
     return frame;
 }
 
