@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 using store::storeLog;
@@ -42,19 +41,6 @@ bool standsInTheFoldersPlace(const QString &dataDir)
     return (info.exists() || info.isSymLink()) && !info.isDir();
 }
 
-// Creates the folder when it is missing, for its owner only, as the store does.
-bool folderReady(const QString &dataDir)
-{
-    if (!QFileInfo(dataDir).isDir()) {
-        QDir().mkpath(QFileInfo(dataDir).absolutePath());
-        if (::mkdir(QFile::encodeName(dataDir).constData(), S_IRWXU) != 0) {
-            qCWarning(storeLog) << "cannot create data folder" << dataDir;
-            return false;
-        }
-    }
-    return folderUsable(dataDir);
-}
-
 } // namespace
 
 QStringList storeFileNames()
@@ -80,11 +66,14 @@ QCoro::Task<StoreOpening> openStoreReporting(EncryptedStore::Options options)
         if (aside.isEmpty())
             co_return opening;
     }
-    if (!folderReady(dataDir))
+    // A missing folder is created by the store, for its owner only.
+    if (QFileInfo(dataDir).isDir() && !folderUsable(dataDir))
         co_return opening;
 
     auto store = co_await EncryptedStore::open(options);
     if (!store) {
+        if (!QFileInfo(dataDir).isDir())
+            co_return opening;
         aside = store::keepAsideInDataDir(dataDir, storeFileNames());
         if (aside.isEmpty())
             co_return opening;
