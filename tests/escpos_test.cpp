@@ -97,6 +97,7 @@ TEST(EscPosGenerator, ColumnWidthsInCharacters)
     struct Case {
         QList<int> twelfths;
         std::optional<QList<int>> characters;
+        int columns = 32;
     };
     const Case cases[] = {
         { { 12 }, QList<int> { 32 } },
@@ -111,10 +112,13 @@ TEST(EscPosGenerator, ColumnWidthsInCharacters)
         { { 5, 8 }, std::nullopt },
         { { 0, 12 }, std::nullopt },
         { { 13, -1 }, std::nullopt },
+        { { 6, 6 }, QList<int> { 1, 1 }, 2 },
+        { { 1, 11 }, std::nullopt, 5 }, // the first column would get no character
+        { { 5, 7 }, std::nullopt, 2 },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(EscPosGenerator::characterWidths(c.twelfths, 32), c.characters)
-            << c.twelfths.size();
+        EXPECT_EQ(EscPosGenerator::characterWidths(c.twelfths, c.columns), c.characters)
+            << c.twelfths.size() << " in " << c.columns;
 }
 
 TEST(EscPosGenerator, RowWhoseWidthsDoNotMakeTwelveIsAFailure)
@@ -124,6 +128,8 @@ TEST(EscPosGenerator, RowWhoseWidthsDoNotMakeTwelveIsAFailure)
     EXPECT_FALSE(generator.row({}).has_value());
     EXPECT_FALSE(generator.row({ { "a", 0 }, { "b", 12 } }).has_value());
     EXPECT_TRUE(generator.row({ { "a", 5 }, { "b", 7 } }).has_value());
+    // On a line too narrow to give every column a character.
+    EXPECT_FALSE(EscPosGenerator(5).row({ { "a", 1 }, { "b", 11 } }).has_value());
 }
 
 struct LayoutCase {

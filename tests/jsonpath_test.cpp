@@ -244,6 +244,33 @@ std::vector<WorkBoundCase> workBoundCases()
     };
 }
 
+struct RegexBoundCase {
+    const char *label;
+    const char *text;
+    std::string document;
+    std::size_t visitLimit;
+};
+
+std::string listOf(std::size_t count, const std::string &element)
+{
+    std::string list = "[";
+    for (std::size_t i = 0; i < count; ++i)
+        list += (i > 0 ? "," : "") + element;
+    return list + "]";
+}
+
+std::vector<RegexBoundCase> regexBoundCases()
+{
+    const std::string backtracking = "\"" + std::string(30, 'a') + "!\"";
+    return {
+        { "nested alternatives backtrack", "$[?match(@, '(a|a)*')]", listOf(3, backtracking),
+            jsonpath::defaultVisitLimit },
+        { "nested repetition backtracks", "$[?match(@, '(a*)*')]", listOf(3, backtracking),
+            jsonpath::defaultVisitLimit },
+        { "each match counts as work", "$[?search(@, 'a')]", listOf(50, "\"a\""), 1000 },
+    };
+}
+
 } // namespace
 
 TEST(jsonpath, AbsoluteSubQueriesRunOncePerEvaluation)
@@ -277,5 +304,19 @@ TEST(jsonpath, EvaluationEndsWithAnErrorPastItsWorkBound)
         } else {
             EXPECT_LE(work.visited, testCase.visitLimit) << testCase.label;
         }
+    }
+}
+
+TEST(jsonpath, RegularExpressionsEndWithAnErrorPastTheirBounds)
+{
+    for (const RegexBoundCase &testCase : regexBoundCases()) {
+        const std::optional<Query> query = Query::parse(testCase.text);
+        ASSERT_TRUE(query) << testCase.label;
+        jsonpath::Work work;
+        work.visitLimit = testCase.visitLimit;
+        std::string error;
+        const auto nodes = query->select(Json::parse(testCase.document), work, &error);
+        EXPECT_FALSE(nodes.has_value()) << testCase.label;
+        EXPECT_FALSE(error.empty()) << testCase.label;
     }
 }

@@ -142,6 +142,29 @@ TEST(DeserializeParam, PlaceAndFileRoundTrip)
         std::get<FFUploadedFile>(deserializeParam(fileText, ParamType::FFUploadedFile)), file);
 }
 
+struct FileBytesCase {
+    const char *bytes; // the file's "bytes" member
+    std::optional<QByteArray> read; // absent: the file does not decode
+};
+
+TEST(DeserializeParam, FileBytesAreTheLowBitsOfNumbersAnIntHolds)
+{
+    const FileBytesCase cases[] = {
+        { "[1, 255]", QByteArray("\x01\xff", 2) },
+        { "[300, -1]", QByteArray("\x2c\xff", 2) },
+        { "[1.9]", QByteArray("\x01", 1) },
+        { "[\"1\"]", std::nullopt },
+        { "[1e300]", std::nullopt },
+        { "[-9.3e18]", std::nullopt },
+    };
+    for (const auto &[bytes, read] : cases) {
+        const QString text = QStringLiteral(R"({"name":"a.png","bytes":%1})").arg(bytes);
+        const ParamValue value = deserializeParam(text, ParamType::FFUploadedFile);
+        const FFUploadedFile *file = std::get_if<FFUploadedFile>(&value);
+        EXPECT_EQ(file ? std::optional(file->bytes) : std::nullopt, read) << bytes;
+    }
+}
+
 TEST(DeserializeParam, RecordsThroughTheBuilder)
 {
     const StructBuilder outlets = [](const Json &m) -> RecordPtr {

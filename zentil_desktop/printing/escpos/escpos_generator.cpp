@@ -149,6 +149,10 @@ std::optional<QList<int>> EscPosGenerator::characterWidths(const QList<int> &twe
             return std::nullopt;
         unitsSoFar += units;
         const int next = columns * unitsSoFar / kTwelfths;
+        // A column without a character could hold no text: wrapping into it
+        // would never end.
+        if (next == boundary)
+            return std::nullopt;
         widths << next - boundary;
         boundary = next;
     }

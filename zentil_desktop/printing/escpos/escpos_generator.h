@@ -44,7 +44,8 @@ public:
     QByteArray text(const QString &text, const PosStyles &styles = {}) const;
     // One or more printed lines: each column gets its share of the line and
     // wraps inside it, the other columns blank on the extra lines. None when
-    // a width is not positive or the widths do not add up to 12.
+    // a width is not positive, the widths do not add up to 12 or a column's
+    // share of the line is less than one character.
     std::optional<QByteArray> row(const QList<PosColumn> &columns) const;
     // That many line feeds.
     QByteArray feed(int lines) const;
@@ -53,13 +54,14 @@ public:
 
     // Characters per column for widths in twelfths: each boundary falls at
     // floor(columns * widths so far / 12), so the widths add up to the line.
+    // None when a column would get no character.
     static std::optional<QList<int>> characterWidths(const QList<int> &twelfths, int columns);
 
 private:
     int columns_;
 };
 
-// Lines of at most width characters, broken at blanks; a text that fits is
-// kept as it is, one that does not loses the blanks at its breaks. Always at
-// least one (possibly empty) line.
+// Lines of at most width characters (width at least 1), broken at blanks; a
+// text that fits is kept as it is, one that does not loses the blanks at its
+// breaks. Always at least one (possibly empty) line.
 QList<QByteArray> wrapToWidth(const QByteArray &text, int width);

@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcSerialization, "zentil.serialization")
@@ -186,6 +187,16 @@ FFPlace parsePlace(const QString &text)
     return place;
 }
 
+// One byte of a stored file: the low eight bits of the number, as ever. A
+// fraction no int can hold has no such bits (converting it is undefined), so
+// the file fails to decode instead.
+char fileByte(const Json &number)
+{
+    if (number.is_number_float() && !(std::fabs(number.get<double>()) < 2147483648.0))
+        throw Failure("a byte of the file is out of range");
+    return char(number.get<int>());
+}
+
 FFUploadedFile parseUploadedFile(const QString &text)
 {
     const Json j = parseJsonOrFail(text);
@@ -195,7 +206,7 @@ FFUploadedFile parseUploadedFile(const QString &text)
     file.name = memberText(j, "name");
     if (auto it = j.find("bytes"); it != j.end() && it->is_array()) {
         for (const Json &b : *it)
-            file.bytes.append(char(b.get<int>()));
+            file.bytes.append(fileByte(b));
     }
     file.height = memberNumber(j, "height");
     file.width = memberNumber(j, "width");

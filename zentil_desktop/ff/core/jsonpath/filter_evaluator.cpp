@@ -82,6 +82,7 @@ Outcome Evaluator::call(const Expr &expr, const Json &current) const
             break;
         }
     }
+    countVisits(function.visits);
     return function.call(arguments);
 }
 

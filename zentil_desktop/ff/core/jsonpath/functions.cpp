@@ -69,14 +69,18 @@ Outcome search(const std::vector<Argument> &args)
     return logicalOutcome(regexApplies(args, iregexp::Mode::Substring));
 }
 
+// A match may take iregexp::kMatchStepLimit steps, about as long as this
+// many node visits: so many matches cannot outlast the work bound.
+constexpr std::size_t kRegexVisits = 500;
+
 const std::array<Function, 5> &functions()
 {
     using T = ExprType;
     static const std::array<Function, 5> table { {
         { "length", { T::Value }, T::Value, length },
         { "count", { T::Nodes }, T::Value, count },
-        { "match", { T::Value, T::Value }, T::Logical, match },
-        { "search", { T::Value, T::Value }, T::Logical, search },
+        { "match", { T::Value, T::Value }, T::Logical, match, kRegexVisits },
+        { "search", { T::Value, T::Value }, T::Logical, search, kRegexVisits },
         { "value", { T::Nodes }, T::Value, value },
     } };
     return table;

@@ -3,6 +3,7 @@
 #include "ff/core/jsonpath/ast.h"
 #include "ff/core/jsonpath/value.h"
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct Function {
     std::vector<ExprType> parameters;
     ExprType result;
     Outcome (*call)(const std::vector<Argument> &arguments);
+    // The node visits a call counts as in the work bound, beyond its arguments.
+    std::size_t visits = 0;
 };
 
 // The function of that name, or null when there is none.

@@ -24,6 +24,7 @@ std::optional<QRegularExpression> compile(std::string_view pattern, Mode mode)
     QString text = QString::fromStdString(*pcre);
     if (mode == Mode::WholeString)
         text = QStringLiteral("\\A(?:") + text + QStringLiteral(")\\z");
+    text = QStringLiteral("(*LIMIT_MATCH=%1)").arg(kMatchStepLimit) + text;
     QRegularExpression regex(text,
         QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::DontCaptureOption);
     if (!regex.isValid())
@@ -51,13 +52,23 @@ std::optional<QRegularExpression> cached(std::string_view pattern, Mode mode)
 
 } // namespace
 
+MatchTooComplex::MatchTooComplex()
+    : std::runtime_error(
+        "a regular expression match takes more than " + std::to_string(kMatchStepLimit) + " steps")
+{
+}
+
 bool matches(std::string_view subject, std::string_view pattern, Mode mode)
 {
     const std::optional<QRegularExpression> regex = cached(pattern, mode);
     if (!regex)
         return false;
     const QString text = QString::fromUtf8(subject.data(), static_cast<qsizetype>(subject.size()));
-    return regex->match(text).hasMatch();
+    const QRegularExpressionMatch match = regex->match(text);
+    // A valid expression gives an invalid match only when PCRE2 gave up.
+    if (!match.isValid())
+        throw MatchTooComplex();
+    return match.hasMatch();
 }
 
 } // namespace jsonpath::iregexp
