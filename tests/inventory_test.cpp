@@ -19,6 +19,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace test_support;
@@ -236,7 +237,9 @@ TEST(InventoryStocks, FilterIsWholeTextAndCaseSensitive)
 {
     const QList<StocksStruct> stocks { stockOf("ab123"), stockOf("AB123"), stockOf("ab1234") };
     EXPECT_EQ(filterStocks(stocks, "ab123"), QList<qsizetype>({ 0 }));
-    EXPECT_EQ(filterStocks(stocks, "Ab123"), QList<qsizetype>());
+    // Not == QList(): Qt 6.4 compares an empty list that has room reserved
+    // with one that has none through memcmp on a null pointer.
+    EXPECT_THAT(filterStocks(stocks, "Ab123"), ::testing::IsEmpty());
     EXPECT_EQ(filterStocks(stocks, ""), QList<qsizetype>({ 0, 1, 2 }));
 }
 

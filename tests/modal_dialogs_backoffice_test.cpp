@@ -72,6 +72,8 @@ protected:
         state().setItemLists({});
         auto *picker = open<ModalListItemsWidget>(QSize(960, 500));
         EXPECT_TRUE(spinUntil([&] { return !state().itemLists().isEmpty(); }, 15000));
+        // The rows follow the catalogue in a queued redraw: a slow run may not have had it yet.
+        drainEvents();
         return picker;
     }
 
