@@ -458,7 +458,9 @@ TEST_F(AppStateTest, AnUnreadablePendingCheckoutIsNone)
 {
     for (const QString text : { "", "[]", R"({"order_number":"X"})",
              R"({"order_number":"X","order_time":"t","order_id":null,"document":null,)"
-             R"("filled_lines":[],"stage":2,"create_uncertain":false})" }) {
+             R"("filled_lines":[],"stage":2,"create_uncertain":false})",
+             R"({"order_number":"X","order_time":"t","order_id":"9b2f","document":null,)"
+             R"("filled_lines":[],"stage":4294967298,"create_uncertain":false})" }) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_FALSE(PendingCheckout::deserialize(text).has_value());
     }

@@ -54,7 +54,8 @@ std::optional<PendingCheckout> PendingCheckout::deserialize(const QString &text)
         || uncertain == object->end() || !uncertain->is_boolean() || lines == object->end()
         || !lines->is_array())
         return std::nullopt;
-    const int stageNumber = stage->get<int>();
+    // All 64 bits: as an int, 4294967298 would read as stage 2.
+    const qint64 stageNumber = stage->get<qint64>();
     if (stageNumber < int(CheckoutStage::NotCreated)
         || stageNumber > int(CheckoutStage::StockUpdated))
         return std::nullopt;
