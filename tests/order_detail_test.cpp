@@ -191,6 +191,8 @@ protected:
         QPointer<ModalOrderDetailWidget> shown = open(id);
         EXPECT_TRUE(
             spinUntil([&] { return !shown || shown->model().orderDetailResponse.has_value(); }));
+        // The dialog follows the answer in a queued redraw: a slow run may not have had it yet.
+        drainEvents();
         return shown;
     }
 
