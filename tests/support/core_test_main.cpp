@@ -1,5 +1,3 @@
-#include "support/exit_settle.h"
-
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -9,7 +7,5 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    const int failed = RUN_ALL_TESTS();
-    test_support::settleBeforeExit();
-    return failed;
+    return RUN_ALL_TESTS();
 }

@@ -1,5 +1,4 @@
 #include "support/event_loop.h"
-#include "support/exit_settle.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -7,7 +6,6 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QThread>
-#include <QThreadPool>
 
 namespace test_support {
 
@@ -35,12 +33,6 @@ void drainEvents(int timeoutMs)
         handled = dispatcher->processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-}
-
-void settleBeforeExit()
-{
-    QThreadPool::globalInstance()->waitForDone(5000);
-    drainEvents(1000);
 }
 
 } // namespace test_support

@@ -1,6 +1,5 @@
 #include "ff/core/ff_waits.h"
 #include "ff/widgets/ff_fonts.h"
-#include "support/exit_settle.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -22,7 +21,5 @@ int main(int argc, char **argv)
     // check them to see them, short enough that no test sits through them.
     FFWaits::current() = { .splash = 200ms, .typingPause = 200ms };
     ::testing::InitGoogleTest(&argc, argv);
-    const int failed = RUN_ALL_TESTS();
-    test_support::settleBeforeExit();
-    return failed;
+    return RUN_ALL_TESTS();
 }
