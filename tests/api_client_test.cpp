@@ -6,6 +6,8 @@
 
 #include <QTcpServer>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 using namespace test_support;
@@ -52,6 +54,30 @@ TEST_F(ApiClientTest, SilentServerEndsAtTheTimeLimit)
     const auto response = call(server.baseUrl() + "/slow");
     EXPECT_EQ(response.statusCode, -1);
     EXPECT_FALSE(response.jsonBody.has_value());
+}
+
+// Closing down is for good, so it is tried in a child process of its own.
+TEST_F(ApiClientTest, ClosingDownEndsTheCallsUnderWayAndAnswersLaterOnesAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    server.reply.silent = true;
+    ApiManager::instance().setTimeLimitMs(2000);
+    const QString url = server.baseUrl() + "/slow";
+    const auto closeDownMidCall = [&] {
+        std::optional<ApiCallResponse> answered;
+        auto awaitCall = [&]() -> QCoro::Task<> {
+            auto calling
+                = ApiManager::instance().makeApiCall(url, "test", ApiCallType::GET, {}, {});
+            answered = co_await std::move(calling);
+        };
+        auto underWay = awaitCall();
+        spinUntil([&] { return server.requests.size() == 1; });
+        ApiManager::instance().closeDown();
+        const bool endedAtOnce = answered && answered->statusCode == -1;
+        const bool laterAnswersAtOnce = call(url).statusCode == -1 && server.requests.size() == 1;
+        std::_Exit(endedAtOnce && laterAnswersAtOnce ? 0 : 1);
+    };
+    EXPECT_EXIT(closeDownMidCall(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ApiClientTest, RepliesKeepTheirStatus)

@@ -1,3 +1,4 @@
+#include "backend/api_requests/api_manager.h"
 #include "ff/core/ff_waits.h"
 #include "ff/widgets/ff_fonts.h"
 
@@ -21,5 +22,7 @@ int main(int argc, char **argv)
     // check them to see them, short enough that no test sits through them.
     FFWaits::current() = { .splash = 200ms, .typingPause = 200ms };
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    ApiManager::instance().closeDown();
+    return failed;
 }

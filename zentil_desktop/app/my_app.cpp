@@ -166,5 +166,7 @@ int runZentilDesktop(int argc, char **argv)
     reportFirstFrameIfAsked(root);
     dumpScreenIfAsked(root, [&root] { return root.router().currentPage(); });
     showFittingTheScreen(root);
-    return app.exec();
+    const int code = app.exec();
+    ApiManager::instance().closeDown();
+    return code;
 }

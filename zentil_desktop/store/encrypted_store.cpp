@@ -4,6 +4,7 @@
 #include "store/secret_key.h"
 #include "store/serial_worker.h"
 #include "store/store_database.h"
+#include "store/store_files.h"
 #include "store/store_key.h"
 #include "store/store_log.h"
 #include "store/wal_check.h"
@@ -91,8 +92,6 @@ struct EncryptedStore::Impl {
 
 namespace {
 
-constexpr auto databaseFileName = "state.sqlite3";
-
 // QCoro's Task cannot take a bare nullptr for a shared_ptr result.
 std::shared_ptr<EncryptedStore> noStore()
 {
@@ -158,7 +157,7 @@ QCoro::Task<std::shared_ptr<EncryptedStore>> EncryptedStore::open(Options option
     if (!obtained.key)
         co_return noStore();
 
-    const QString databasePath = QDir(dataDir).filePath(QString::fromLatin1(databaseFileName));
+    const QString databasePath = QDir(dataDir).filePath(store::databaseFileName());
     // A log another instance is writing cannot be judged; this one then
     // simply opens what that instance keeps.
     if (!store::databaseIsOpenElsewhere(databasePath + QStringLiteral("-shm"))

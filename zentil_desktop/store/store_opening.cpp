@@ -2,6 +2,7 @@
 
 #include "store/secret_key.h"
 #include "store/store_aside.h"
+#include "store/store_files.h"
 #include "store/store_key.h"
 #include "store/store_log.h"
 
@@ -16,8 +17,6 @@ using Trouble = StoreOpening::Trouble;
 
 namespace {
 
-const QString databaseName = QStringLiteral("state.sqlite3");
-
 bool writable(const QString &path)
 {
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
@@ -27,7 +26,7 @@ bool writable(const QString &path)
 // wrong otherwise is the files, not the folder.
 bool folderUsable(const QString &dataDir)
 {
-    const QString database = QDir(dataDir).filePath(databaseName);
+    const QString database = QDir(dataDir).filePath(store::databaseFileName());
     if (writable(dataDir) && (!QFileInfo::exists(database) || writable(database)))
         return true;
     qCWarning(storeLog) << "data folder" << dataDir << "or its database cannot be written";
@@ -45,6 +44,7 @@ bool standsInTheFoldersPlace(const QString &dataDir)
 
 QStringList storeFileNames()
 {
+    const QString databaseName = store::databaseFileName();
     return { databaseName, databaseName + QStringLiteral("-wal"),
         databaseName + QStringLiteral("-shm"), databaseName + QStringLiteral("-journal"),
         store::keyFileName() };

@@ -3,6 +3,7 @@
 #include "backend/api_requests/sign_in_rejections.h"
 #include "ff/core/ff_util.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
 #include <QCoroNetworkReply>
@@ -321,11 +322,33 @@ QNetworkAccessManager &ApiManager::network()
     return *network_;
 }
 
+void ApiManager::closeDown()
+{
+    closed_ = true;
+    if (!network_)
+        return;
+    // Each reply's call ends as -1 now instead of staying parked on a reply
+    // that is gone.
+    const auto replies = network_->findChildren<QNetworkReply *>();
+    for (QNetworkReply *reply : replies) {
+        QPointer<QNetworkReply> alive(reply);
+        reply->abort();
+        // The call hears of the end through a queued signal of the reply:
+        // delivered now, while the reply is still there to deliver it.
+        if (alive)
+            QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+    }
+    delete network_;
+    network_ = nullptr;
+}
+
 QCoro::Task<ApiCallResponse> ApiManager::makeApiCall(QString apiUrl, QString callName,
     ApiCallType callType, Headers headers, Params params, std::optional<QString> body,
     std::optional<BodyType> bodyType)
 {
     const QUrl url = buildUrl(apiUrl, callType, params);
+    if (closed_)
+        co_return ApiCallResponse {};
     if (!url.isValid() || url.host().isEmpty()) {
         qCDebug(lcApi) << callName << "not sent: invalid URL";
         co_return ApiCallResponse {};
@@ -356,6 +379,8 @@ QCoro::Task<ApiCallResponse> ApiManager::makeApiCall(QString apiUrl, QString cal
 QCoro::Task<ApiBytesResponse> ApiManager::getBytes(QString url, QString callName, Headers headers)
 {
     const QUrl target = buildUrl(url, ApiCallType::GET, {});
+    if (closed_)
+        co_return ApiBytesResponse {};
     if (!target.isValid() || target.host().isEmpty()) {
         qCDebug(lcApi) << callName << "not sent: invalid URL";
         co_return ApiBytesResponse {};

@@ -62,6 +62,11 @@ public:
     void setTimeLimitMs(int ms) { timeLimitMs_ = ms; }
     int timeLimitMs() const { return timeLimitMs_; }
 
+    // Ends every request under way (each answers -1) and lets the network
+    // go, before the application object does: Qt's network thread must not
+    // outlive it. A call made after this answers -1 at once.
+    void closeDown();
+
 private:
     // A reply's status and whole body, in slices as read.
     struct Received {
@@ -77,6 +82,7 @@ private:
 
     QNetworkAccessManager *network_ = nullptr;
     int timeLimitMs_ = 30000;
+    bool closed_ = false;
 };
 
 // "key=value&…", each percent-encoded as a URI component.
