@@ -1,5 +1,6 @@
 #include "app/my_app.h"
 #include "auth/custom_auth/auth_util.h"
+#include "backend/api_requests/backoffice_settings.h"
 #include "ff/core/ff_waits.h"
 #include "ff/widgets/nav.h"
 #include "support/test_support.h"
@@ -12,11 +13,31 @@ using namespace test_support;
 namespace {
 
 // Until the splash has run its whole length only the indicator shows; then
-// the route's page does: the login, as no one is signed in yet.
-TEST(Startup, TheSplashHoldsTheFirstScreenForItsWholeLength)
+// the route's page does: the login, as no one is signed in yet, or the
+// back-office settings while the till has no back office.
+struct FirstPage {
+    const char *name;
+    bool backOfficeSet;
+    const char *page;
+};
+
+void PrintTo(const FirstPage &first, std::ostream *out)
+{
+    *out << first.name;
+}
+
+class FirstScreen : public ::testing::TestWithParam<FirstPage> { };
+
+TEST_P(FirstScreen, TheSplashHoldsTheFirstScreenForItsWholeLength)
 {
     QTemporaryDir dir;
     qputenv("ZENTIL_DATA_DIR", dir.path().toUtf8());
+    backOfficeSettings() = {};
+    if (GetParam().backOfficeSet) {
+        backOfficeSettings().baseUrl = "http://127.0.0.1:9";
+        backOfficeSettings().loginFlowId = "c04a30d6-4dbd-43ba-8efa-391e86cbceb4";
+        backOfficeSettings().stockFlowId = "7377c06b-c1c3-49ea-bf21-a11c3e397083";
+    }
     FFTheme::setThemeMode(ThemeMode::Light);
     initializeApplication();
     AppStateNotifier notifier;
@@ -31,8 +52,13 @@ TEST(Startup, TheSplashHoldsTheFirstScreenForItsWholeLength)
     EXPECT_EQ(shown(), "loading");
     ASSERT_TRUE(spinUntil([&] { return shown() != QLatin1String("loading"); }, 10000));
     EXPECT_GE(sinceStart.elapsed(), FFWaits::current().splash.count());
-    EXPECT_EQ(shown(), "loginPage");
+    EXPECT_EQ(shown(), GetParam().page);
 }
+
+INSTANTIATE_TEST_SUITE_P(Startup, FirstScreen,
+    ::testing::Values(FirstPage { "BackOfficeSet", true, "loginPage" },
+        FirstPage { "NoBackOffice", false, "backOfficeSettingPage" }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct Screen {
     const char *name;

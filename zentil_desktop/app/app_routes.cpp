@@ -1,11 +1,14 @@
 #include "app/app_routes.h"
 
+#include "backend/api_requests/backoffice_settings.h"
+#include "pages/backoffice_setting/backoffice_setting_widget.h"
 #include "pages/customers/customers_widget.h"
 #include "pages/inventory/inventory_widget.h"
 #include "pages/login/login_widget.h"
 #include "pages/pos/pos_widget.h"
 #include "pages/printer_setting/printer_setting_widget.h"
 #include "pages/transactions/transactions_widget.h"
+#include "till/backoffice_form.h"
 
 namespace {
 
@@ -23,7 +26,16 @@ template <typename Page> std::function<FFPage(const FFParameters &)> builderOf(c
 
 QList<FFRoute> appRoutes(AppStateNotifier &notifier)
 {
-    auto initialPage = [&notifier](const FFParameters &) {
+    // Never while signed in: a till's sign-in must not follow it to another
+    // address.
+    auto settingsPage = [&notifier](const FFParameters &) {
+        return notifier.loggedIn() ? page<PosWidget>("PosWidget")
+                                   : page<BackOfficeSettingWidget>("BackOfficeSettingWidget");
+    };
+    // A till without a back office opens on its settings: a login could not work.
+    auto initialPage = [&notifier, settingsPage](const FFParameters &parameters) {
+        if (!backOfficeConfigured(backOfficeSettings()))
+            return settingsPage(parameters);
         return notifier.loggedIn() ? page<PosWidget>("PosWidget")
                                    : page<LoginWidget>("LoginWidget");
     };
@@ -37,6 +49,7 @@ QList<FFRoute> appRoutes(AppStateNotifier &notifier)
             builderOf<TransactionsWidget>("TransactionsWidget") },
         { "Customers", "/customers", false, builderOf<CustomersWidget>("CustomersWidget") },
         { "Inventory", "/inventory", false, builderOf<InventoryWidget>("InventoryWidget") },
+        { "BackOfficeSetting", "/backOfficeSetting", false, settingsPage },
     };
 }
 

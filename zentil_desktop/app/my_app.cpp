@@ -15,6 +15,7 @@
 #include "ff/widgets/ff_snackbar.h"
 #include "printing/printer_hub.h"
 #include "store/store_opening.h"
+#include "till/backoffice_setup.h"
 #include "till/outbox.h"
 #include "till/outbox_sender.h"
 #include "till/store_trouble.h"
@@ -135,21 +136,16 @@ void showFittingTheScreen(QWidget &window)
     window.activateWindow();
 }
 
-void applyBackOfficeSettings(const QStringList &arguments)
-{
-    backOfficeSettings() = BackOfficeSettings::load(arguments);
-    // The request time limit is a setting like the address.
-    ApiManager::instance().setTimeLimitMs(backOfficeSettings().requestTimeLimitMs);
-    // So is the folder of the file printer, which the printers know only by value.
-    setTillReceiptFolder(backOfficeSettings().receiptFolder);
-}
-
 void initializeApplication()
 {
     registerAppFonts();
     FFTheme::initialize();
     applyToolkitTheme(FFTheme::themeMode());
     QCoro::waitFor(authManager().initialize());
+    // A sign-in kept from a back office the till no longer knows must not
+    // go to whichever address is set next.
+    if (!backOfficeConfigured(backOfficeSettings()) && authManager().authenticationToken)
+        authManager().signOut();
     QCoro::waitFor(FFAppState::instance().initializePersistedState());
     QCoro::waitFor(Outbox::instance().load(FFAppState::instance().secureStorage));
     chooseDefaultPrinter(FFAppState::instance(), backOfficeSettings().defaultPrinter);

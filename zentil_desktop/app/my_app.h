@@ -35,10 +35,6 @@ private:
     OutboxSender *outboxSender_;
 };
 
-// Reads where the back office is (settings file, environment, command line),
-// gives the client its request time limit and the printers the receipt folder.
-void applyBackOfficeSettings(const QStringList &arguments);
-
 // Start-up after the toolkit, in its fixed order: fonts, theme mode, the
 // stored sign-in, then the persisted state. Each step is awaited.
 void initializeApplication();

@@ -327,14 +327,18 @@ void ApiManager::closeDown()
     closed_ = true;
     if (!network_)
         return;
-    // Each reply's call ends as -1 now instead of staying parked on a reply
-    // that is gone.
+    // Each reply's call ends now instead of staying parked on a reply that
+    // is gone. Its call hears of the end through a queued signal of the
+    // reply, so what the reply has queued is delivered while it is still
+    // there: first what was on its way already (an error, an end), then,
+    // for one still under way, the end its abort brings (-1).
     const auto replies = network_->findChildren<QNetworkReply *>();
     for (QNetworkReply *reply : replies) {
         QPointer<QNetworkReply> alive(reply);
+        QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+        if (!alive || reply->isFinished())
+            continue;
         reply->abort();
-        // The call hears of the end through a queued signal of the reply:
-        // delivered now, while the reply is still there to deliver it.
         if (alive)
             QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
     }

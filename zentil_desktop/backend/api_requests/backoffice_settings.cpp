@@ -74,29 +74,43 @@ QString BackOfficeSettings::settingsFilePath()
         + QStringLiteral("/zentil_desktop.ini");
 }
 
-BackOfficeSettings BackOfficeSettings::load(const QStringList &arguments)
+BackOfficeSettings BackOfficeSettings::fromFile(const QString &path)
 {
     BackOfficeSettings settings;
-    const QSettings file(settingsFilePath(), QSettings::IniFormat);
-    for (const Source &s : sources) {
+    const QSettings file(path, QSettings::IniFormat);
+    for (const Source &s : sources)
         overrideIfSet(settings.*s.field, file.value(QLatin1String(s.key)).toString());
+    overrideTimeLimit(
+        settings.requestTimeLimitMs, file.value(QLatin1String(kTimeLimitKey)).toString());
+    settings.baseUrl = withoutTrailingSlash(settings.baseUrl);
+    return settings;
+}
+
+BackOfficeSettings BackOfficeSettings::load(const QStringList &arguments)
+{
+    BackOfficeSettings settings = fromFile(settingsFilePath());
+    for (const Source &s : sources) {
         overrideIfSet(settings.*s.field, qEnvironmentVariable(s.environment));
         overrideIfSet(settings.*s.field, optionValue(arguments, QLatin1String(s.option)));
     }
-    overrideTimeLimit(
-        settings.requestTimeLimitMs, file.value(QLatin1String(kTimeLimitKey)).toString());
     overrideTimeLimit(settings.requestTimeLimitMs, qEnvironmentVariable(kTimeLimitEnvironment));
     overrideTimeLimit(settings.requestTimeLimitMs, optionValue(arguments, kTimeLimitOption));
     settings.baseUrl = withoutTrailingSlash(settings.baseUrl);
     return settings;
 }
 
-void BackOfficeSettings::save(const QString &path) const
+bool BackOfficeSettings::save(const QString &path) const
 {
     QSettings file(path, QSettings::IniFormat);
-    for (const Source &s : sources)
-        file.setValue(QLatin1String(s.key), this->*s.field);
+    for (const Source &s : sources) {
+        if ((this->*s.field).isEmpty())
+            file.remove(QLatin1String(s.key));
+        else
+            file.setValue(QLatin1String(s.key), this->*s.field);
+    }
     file.setValue(QLatin1String(kTimeLimitKey), requestTimeLimitMs);
+    file.sync();
+    return file.status() == QSettings::NoError;
 }
 
 BackOfficeSettings &backOfficeSettings()

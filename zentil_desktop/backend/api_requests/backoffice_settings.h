@@ -21,7 +21,11 @@ struct BackOfficeSettings {
     // or ZENTIL_SETTINGS.
     static QString settingsFilePath();
     static BackOfficeSettings load(const QStringList &arguments = {});
-    void save(const QString &path) const;
+    // What the file alone says, without the environment or the command line.
+    static BackOfficeSettings fromFile(const QString &path);
+    // Writes these settings into the file, keeping whatever else it holds;
+    // an empty value removes its key. False when the file cannot be written.
+    bool save(const QString &path) const;
 };
 
 // The settings in force, used by every endpoint.

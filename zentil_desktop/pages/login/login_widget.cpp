@@ -4,6 +4,8 @@
 #include "ff/widgets/ff_theme.h"
 #include "ff/widgets/ff_widget_util.h"
 #include "ff/widgets/ff_widgets.h"
+#include "ff/widgets/nav.h"
+#include "pages/sign_in_look.h"
 
 #include <QAction>
 #include <QLabel>
@@ -14,14 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString fieldStyleSheet(const FFTheme &theme)
-{
-    return QStringLiteral("QLineEdit { background: white; color: %1; border: 2px solid %2;"
-                          " border-radius: 8px; padding: 10px 12px; }"
-                          " QLineEdit:focus { border-color: %3; }")
-        .arg(QColor(0xFF14181B).name(), theme.alternate().name(), theme.primary().name());
-}
 
 FFButtonOptions signInOptions(const FFTheme &theme)
 {
@@ -48,20 +42,8 @@ LoginWidget::LoginWidget(QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(buildLogoHalf(), 1);
+    row->addWidget(buildLogoPanel(this), 1);
     row->addWidget(buildFormHalf(), 1);
-}
-
-QWidget *LoginWidget::buildLogoHalf()
-{
-    auto *half = new QLabel(this);
-    half->setObjectName(QStringLiteral("logoPanel"));
-    fillBackground(half, FFTheme::of(this).primary());
-    half->setAlignment(Qt::AlignCenter);
-    half->setPixmap(QPixmap(QStringLiteral(":/assets/images/logo-zentil.png"))
-                        .scaledToWidth(320, Qt::SmoothTransformation));
-    half->setMinimumWidth(200);
-    return half;
 }
 
 QWidget *LoginWidget::buildFormHalf()
@@ -117,10 +99,26 @@ QWidget *LoginWidget::buildFormHalf()
     signUp->addWidget(link);
     signUp->addStretch();
     column->addLayout(signUp);
+    column->addSpacing(12);
+    column->addWidget(buildSettingsButton(form), 0, Qt::AlignLeft);
     column->addStretch();
 
     scroll->setWidget(form);
     return scroll;
+}
+
+// Where the back office is can be changed only here, before anyone signs in.
+FFButtonWidget *LoginWidget::buildSettingsButton(QWidget *form)
+{
+    const FFTheme &theme = FFTheme::of(this);
+    return new FFButtonWidget(
+        QStringLiteral("backOfficeSettingButton"), QStringLiteral("Pengaturan back office"),
+        [page = QPointer<QWidget>(this)]() -> QCoro::Task<> {
+            if (FFRouter *router = page ? FFRouter::of(page) : nullptr)
+                router->goNamed(QStringLiteral("BackOfficeSetting"));
+            co_return;
+        },
+        roundedButton(theme, theme.alternate(), theme.primaryText(), 40), std::nullopt, form);
 }
 
 QLineEdit *LoginWidget::addField(QLayout *column, const QString &name, const QString &label)
@@ -131,7 +129,7 @@ QLineEdit *LoginWidget::addField(QLayout *column, const QString &name, const QSt
     auto *field = new QLineEdit(this);
     field->setObjectName(name);
     field->setFont(theme.bodyMedium().font());
-    field->setStyleSheet(fieldStyleSheet(theme));
+    field->setStyleSheet(formFieldStyleSheet(theme));
     field->setMaximumWidth(360);
     field->setMinimumWidth(240);
     column->addWidget(caption);

@@ -24,8 +24,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QWidget *buildLogoHalf();
     QWidget *buildFormHalf();
+    FFButtonWidget *buildSettingsButton(QWidget *form);
     QLineEdit *addField(QLayout *column, const QString &name, const QString &label);
     void addPinVisibilityToggle();
     void showPinVisibility();
