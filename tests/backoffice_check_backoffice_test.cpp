@@ -49,10 +49,10 @@ QList<Verdict> verdicts(const QList<BackOfficeCheckLine> &lines)
 // Every stock row as the admin reads it: the check must leave them as they are.
 QByteArray stockRows(const QString &adminToken)
 {
-    const ApiCallResponse reply = run(ApiManager::instance().makeApiCall(
-        infoText(BackOfficeCheck::info, "base_url")
-            + "/items/Stocks?fields=id,stock&sort=id&limit=-1",
-        "Stocks", ApiCallType::GET, { { "Authorization", "Bearer " + adminToken } }, {}));
+    const ApiCallResponse reply
+        = run(ApiManager::instance().makeApiCall(infoText(BackOfficeCheck::info, "base_url")
+                + "/items/Stocks?fields=id,stock&sort=id&limit=-1",
+            "Stocks", ApiCallType::GET, { { "Authorization", "Bearer " + adminToken } }, {}));
     EXPECT_TRUE(reply.succeeded());
     return reply.jsonBody ? QByteArray::fromStdString(reply.jsonBody->dump()) : QByteArray();
 }
@@ -63,7 +63,8 @@ TEST_F(BackOfficeCheck, OurBackOfficePassesAndNothingIsDeducted)
     ASSERT_FALSE(admin.isEmpty());
     const QByteArray before = stockRows(admin);
     const QList<BackOfficeCheckLine> lines = run(checkBackOffice(ours()));
-    EXPECT_EQ(verdicts(lines), QList<Verdict>({ Verdict::Passed, Verdict::Passed, Verdict::Passed }));
+    EXPECT_EQ(
+        verdicts(lines), QList<Verdict>({ Verdict::Passed, Verdict::Passed, Verdict::Passed }));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0].text, "Alamat menjawab sebagai server Directus.");
     EXPECT_EQ(lines[1].text, "Flow login menjawab (status 200).");

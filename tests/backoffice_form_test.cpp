@@ -67,22 +67,31 @@ auto folder(const char *text)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, BackOfficeFormField,
-    ::testing::Values(FieldCase { "LocalAddress", address("http://127.0.0.1:8055"), &P::address, "" },
-        FieldCase { "HttpsWithPathAndSlash", address(" https://bo.toko.id/directus/ "), &P::address, "" },
+    ::testing::Values(
+        FieldCase { "LocalAddress", address("http://127.0.0.1:8055"), &P::address, "" },
+        FieldCase {
+            "HttpsWithPathAndSlash", address(" https://bo.toko.id/directus/ "), &P::address, "" },
         FieldCase { "EmptyAddress", address("  "), &P::address, "wajib diisi" },
         FieldCase { "NoScheme", address("bo.toko.id"), &P::address, "http:// atau https://" },
-        FieldCase { "FtpScheme", address("ftp://bo.toko.id"), &P::address, "http:// atau https://" },
-        FieldCase { "FileScheme", address("file:///etc/passwd"), &P::address, "http:// atau https://" },
+        FieldCase {
+            "FtpScheme", address("ftp://bo.toko.id"), &P::address, "http:// atau https://" },
+        FieldCase {
+            "FileScheme", address("file:///etc/passwd"), &P::address, "http:// atau https://" },
         FieldCase { "NoHost", address("http://"), &P::address, "nama server" },
-        FieldCase { "Credentials", address("https://admin:rahasia@bo.toko.id"), &P::address, "sandi" },
+        FieldCase {
+            "Credentials", address("https://admin:rahasia@bo.toko.id"), &P::address, "sandi" },
         FieldCase { "Query", address("https://bo.toko.id/?x=1"), &P::address, "\"?\" atau \"#\"" },
         FieldCase { "Spaces", address("https://bo toko.id"), &P::address, "tidak sah" },
-        FieldCase { "UuidUpperCase", loginId("C04A30D6-4DBD-43BA-8EFA-391E86CBCEB4"), &P::loginFlowId, "" },
+        FieldCase {
+            "UuidUpperCase", loginId("C04A30D6-4DBD-43BA-8EFA-391E86CBCEB4"), &P::loginFlowId, "" },
         FieldCase { "EmptyFlow", loginId(""), &P::loginFlowId, "ID flow login wajib diisi" },
         FieldCase { "NotUuid", loginId("login-flow"), &P::loginFlowId, "harus berupa UUID" },
-        FieldCase { "UuidWithoutDashes", loginId("c04a30d64dbd43ba8efa391e86cbceb4"), &P::loginFlowId, "harus berupa UUID" },
-        FieldCase { "UuidWithTail", loginId("c04a30d6-4dbd-43ba-8efa-391e86cbceb4/../x"), &P::loginFlowId, "harus berupa UUID" },
-        FieldCase { "SameAsStock", loginId("7377c06b-c1c3-49ea-bf21-a11c3e397083"), &P::stockFlowId, "tidak boleh sama" },
+        FieldCase { "UuidWithoutDashes", loginId("c04a30d64dbd43ba8efa391e86cbceb4"),
+            &P::loginFlowId, "harus berupa UUID" },
+        FieldCase { "UuidWithTail", loginId("c04a30d6-4dbd-43ba-8efa-391e86cbceb4/../x"),
+            &P::loginFlowId, "harus berupa UUID" },
+        FieldCase { "SameAsStock", loginId("7377c06b-c1c3-49ea-bf21-a11c3e397083"), &P::stockFlowId,
+            "tidak boleh sama" },
         FieldCase { "OneSecond", seconds("1"), &P::timeLimitSeconds, "" },
         FieldCase { "FiveMinutes", seconds(" 300 "), &P::timeLimitSeconds, "" },
         FieldCase { "ZeroSeconds", seconds("0"), &P::timeLimitSeconds, "1 sampai 300 detik" },
@@ -105,8 +114,8 @@ TEST(BackOfficeForm, GivesTrimmedSettingsAndKeepsWhatItDoesNotEdit)
     const BackOfficeForm shown = formOf(base);
     EXPECT_EQ(shown.timeLimitSeconds, "3"); // rounded up, never below what it was
 
-    BackOfficeForm form { " https://bo.toko.id/// ", " " + kLogin + " ", kStock, shown.timeLimitSeconds,
-        " /srv/struk " };
+    BackOfficeForm form { " https://bo.toko.id/// ", " " + kLogin + " ", kStock,
+        shown.timeLimitSeconds, " /srv/struk " };
     BackOfficeSettings given = settingsOf(form, base);
     EXPECT_EQ(given.baseUrl, "https://bo.toko.id");
     EXPECT_EQ(given.loginFlowId, kLogin);

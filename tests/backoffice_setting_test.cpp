@@ -2,8 +2,8 @@
 // what it refuses at once, what it writes, and that it is reached only
 // before anyone signs in.
 #include "app/my_app.h"
-#include "backend/api_requests/api_manager.h"
 #include "auth/custom_auth/auth_util.h"
+#include "backend/api_requests/api_manager.h"
 #include "backend/api_requests/backoffice_settings.h"
 #include "ff/widgets/ff_widgets.h"
 #include "ff/widgets/nav.h"
@@ -150,9 +150,11 @@ TEST_F(BackOfficeSettingPage, AWrongFieldIsToldAtOnceAndNothingIsSaved)
 
     typeText(field("loginFlowField"), kLogin);
     typeText(field("stockFlowField"), kLogin);
-    EXPECT_EQ(problem("stockFlowField")->text(), "ID flow stok tidak boleh sama dengan ID flow login.");
+    EXPECT_EQ(
+        problem("stockFlowField")->text(), "ID flow stok tidak boleh sama dengan ID flow login.");
     retypeText(field("timeLimitField"), "0");
-    EXPECT_EQ(problem("timeLimitField")->text(), "Batas waktu harus bilangan bulat 1 sampai 300 detik.");
+    EXPECT_EQ(
+        problem("timeLimitField")->text(), "Batas waktu harus bilangan bulat 1 sampai 300 detik.");
 }
 
 // The whole form by the keyboard: Enter goes on to the next field, and in the
@@ -202,7 +204,7 @@ TEST_F(BackOfficeSettingPage, AnAddressThatDoesNotAnswerIsToldLineByLine)
         auto *line = page->findChild<QWidget *>(QStringLiteral("checkLine%1").arg(i));
         EXPECT_EQ(line->property("verdict").toString(), expected[i]) << i;
     }
-    auto *first = page->findChild<QWidget *>("checkLine0")->findChild<QLabel *>("text");
+    auto *first = page->findChild<QWidget *>("checkLine0")->findChild<QLabel *>("checkLine0Text");
     EXPECT_TRUE(first->text().startsWith("Alamat tidak menjawab")) << first->text().toStdString();
     // Trying saves nothing.
     EXPECT_FALSE(QFile::exists(settingsPath));

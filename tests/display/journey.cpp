@@ -72,18 +72,24 @@ QString Journey::infoText(const char *key) const
     return info_.contains(key) ? jsonText(&info_[key]) : QString();
 }
 
-void Journey::open(QSize screen, bool darkMode)
+void Journey::open(QSize screen, bool darkMode, bool backOfficeSet)
 {
     display_ = std::make_unique<VirtualDisplay>();
     ASSERT_TRUE(display_->start(screen)) << display_->error().toStdString();
     till_ = std::make_unique<RealTill>();
-    tillOptions_ = TillOptions { display_->name(), darkMode, folder_ + QStringLiteral("/app.log") };
+    tillOptions_ = TillOptions { display_->name(), darkMode, backOfficeSet,
+        folder_ + QStringLiteral("/app.log") };
     ASSERT_TRUE(till_->start(QStringLiteral(ZENTIL_DESKTOP_BINARY), info_, tillOptions_))
         << till_->error().toStdString();
     ASSERT_TRUE(waitUntil(QStringLiteral("the window shown"), [](const Snapshot &shown) {
         return !shown.json().value("windows", Json::array()).empty();
     }));
     ASSERT_NO_FATAL_FAILURE(focusMainWindow());
+}
+
+QString Journey::settingsFile() const
+{
+    return till_->settingsFile();
 }
 
 void Journey::crashAndRestart()

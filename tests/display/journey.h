@@ -28,7 +28,7 @@ protected:
 
     // Starts the display and the till on it; fails the test when either
     // does not come up. Use under ASSERT_NO_FATAL_FAILURE.
-    void open(QSize screen = QSize(1366, 768), bool darkMode = false);
+    void open(QSize screen = QSize(1366, 768), bool darkMode = false, bool backOfficeSet = true);
     // Gives the main window the input focus, as a window manager would
     // when it is shown or a window over it goes (none runs here).
     void focusMainWindow();
@@ -81,6 +81,7 @@ protected:
     const Json &backOfficeInfo() const { return info_; }
     const DemoData &demo() const { return *demo_; }
     QString screenshotFolder() const { return folder_; }
+    QString settingsFile() const;
     // The jobs the till's file printer has written, oldest first.
     QList<QByteArray> printedReceipts() const;
 

@@ -39,15 +39,25 @@ QString RealTill::receiptFolder() const
     return folder_.filePath(QStringLiteral("receipts"));
 }
 
-// The same settings scripts/run gives the demo till: receipts to files.
-bool RealTill::writeSettings(const Json &info) const
+QString RealTill::settingsFile() const
 {
-    return writeText(folder_.filePath(QStringLiteral("zentil_desktop.ini")),
+    return folder_.filePath(QStringLiteral("zentil_desktop.ini"));
+}
+
+// The same settings scripts/run gives the demo till: receipts to files.
+bool RealTill::writeSettings(const Json &info, bool backOfficeSet) const
+{
+    const QString printing
+        = QStringLiteral("[printing]\nreceipt_folder=%1\ndefault_printer=Printer file\n")
+              .arg(receiptFolder());
+    if (!backOfficeSet)
+        return writeText(settingsFile(), printing);
+    return writeText(settingsFile(),
         QStringLiteral("[backoffice]\nbase_url=%1\nlogin_flow_id=%2\nstock_flow_id=%3\nrequest_"
-                       "time_limit_ms=30000\n"
-                       "[printing]\nreceipt_folder=%4\ndefault_printer=Printer file\n")
-            .arg(infoText(info, "base_url"), infoText(info, "login_flow_id"),
-                infoText(info, "stock_flow_id"), receiptFolder()));
+                       "time_limit_ms=30000\n")
+                .arg(infoText(info, "base_url"), infoText(info, "login_flow_id"),
+                    infoText(info, "stock_flow_id"))
+            + printing);
 }
 
 // Light or dark fixed by the preferences file, never taken from the machine.
@@ -61,15 +71,15 @@ bool RealTill::writePreferences(bool darkMode) const
 
 bool RealTill::start(const QString &binary, const Json &info, const TillOptions &options)
 {
-    if (!folder_.isValid() || !writeSettings(info) || !writePreferences(options.darkMode)) {
+    if (!folder_.isValid() || !writeSettings(info, options.backOfficeSet)
+        || !writePreferences(options.darkMode)) {
         error_ = QStringLiteral("could not write the till folder");
         return false;
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), options.display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(
-        QStringLiteral("ZENTIL_SETTINGS"), folder_.filePath(QStringLiteral("zentil_desktop.ini")));
+    environment.insert(QStringLiteral("ZENTIL_SETTINGS"), settingsFile());
     environment.insert(QStringLiteral("ZENTIL_DATA_DIR"), dataFolder());
     environment.insert(
         QStringLiteral("XDG_CONFIG_HOME"), folder_.filePath(QStringLiteral("config")));

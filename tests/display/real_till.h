@@ -14,6 +14,8 @@ namespace display_test {
 struct TillOptions {
     QString display; // ":N"
     bool darkMode = false;
+    // False: a till just installed, whose settings name no back office.
+    bool backOfficeSet = true;
     QString logPath; // the application's output, kept for a look after a failure
 };
 
@@ -35,10 +37,11 @@ public:
     QString receiptFolder() const;
     // The till's own data: its encrypted store.
     QString dataFolder() const;
+    QString settingsFile() const;
     QString error() const { return error_; }
 
 private:
-    bool writeSettings(const Json &backOfficeInfo) const;
+    bool writeSettings(const Json &backOfficeInfo, bool backOfficeSet) const;
     bool writePreferences(bool darkMode) const;
 
     QTemporaryDir folder_;

@@ -30,7 +30,7 @@ QCoro::Task<BackOfficeCheckLine> checkAddress(QString baseUrl)
     if (!ping.succeeded() || ping.body.trimmed() != "pong")
         co_return failed(QStringLiteral("Alamat menjawab (status %1), tetapi bukan sebagai "
                                         "server Directus: periksa alamatnya.")
-                .arg(ping.statusCode));
+                             .arg(ping.statusCode));
     co_return passed(QStringLiteral("Alamat menjawab sebagai server Directus."));
 }
 
@@ -56,8 +56,8 @@ BackOfficeCheckLine missingOrSilent(const ApiCallResponse &reply, const QString 
         return failed(QStringLiteral("Flow %1 tidak menjawab dalam batas waktu.").arg(which));
     return failed(QStringLiteral("Flow %1 dengan ID itu tidak ada, tidak aktif, atau tidak "
                                  "bisa dipanggil tanpa login (status %2).")
-            .arg(which)
-            .arg(reply.statusCode));
+                      .arg(which)
+                      .arg(reply.statusCode));
 }
 
 // Whatever the flow answers, it is there; the status is shown for the owner.

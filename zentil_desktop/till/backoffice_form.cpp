@@ -69,7 +69,8 @@ std::optional<QString> receiptFolderProblem(const QString &text)
     const QString folder = text.trimmed();
     if (folder.isEmpty() || QDir::isAbsolutePath(folder))
         return std::nullopt;
-    return QStringLiteral("Folder struk harus ditulis lengkap dari akarnya, mis. /home/kasir/struk.");
+    return QStringLiteral(
+        "Folder struk harus ditulis lengkap dari akarnya, mis. /home/kasir/struk.");
 }
 
 } // namespace
@@ -81,9 +82,9 @@ BackOfficeFormProblems problemsOf(const BackOfficeForm &form)
     problems.loginFlowId = flowIdProblem(form.loginFlowId, QStringLiteral("login"));
     problems.stockFlowId = flowIdProblem(form.stockFlowId, QStringLiteral("stok"));
     if (!problems.loginFlowId && !problems.stockFlowId
-        && form.loginFlowId.trimmed().compare(form.stockFlowId.trimmed(), Qt::CaseInsensitive)
-            == 0)
-        problems.stockFlowId = QStringLiteral("ID flow stok tidak boleh sama dengan ID flow login.");
+        && form.loginFlowId.trimmed().compare(form.stockFlowId.trimmed(), Qt::CaseInsensitive) == 0)
+        problems.stockFlowId
+            = QStringLiteral("ID flow stok tidak boleh sama dengan ID flow login.");
     problems.timeLimitSeconds = timeLimitProblem(form.timeLimitSeconds);
     problems.receiptFolder = receiptFolderProblem(form.receiptFolder);
     return problems;
@@ -92,8 +93,8 @@ BackOfficeFormProblems problemsOf(const BackOfficeForm &form)
 BackOfficeForm formOf(const BackOfficeSettings &settings)
 {
     const int seconds = (settings.requestTimeLimitMs + 999) / 1000;
-    return { settings.baseUrl, settings.loginFlowId, settings.stockFlowId,
-        QString::number(seconds), settings.receiptFolder };
+    return { settings.baseUrl, settings.loginFlowId, settings.stockFlowId, QString::number(seconds),
+        settings.receiptFolder };
 }
 
 BackOfficeSettings settingsOf(const BackOfficeForm &form, BackOfficeSettings base)

@@ -87,17 +87,17 @@ QWidget *BackOfficeSettingWidget::buildForm()
         theme.labelMedium(), form, QStringLiteral("backOfficeSettingIntro"));
     intro->setWordWrap(true);
     column->addWidget(intro);
-    auto *where = styledLabel(
-        QStringLiteral("Disimpan di: %1").arg(BackOfficeSettings::settingsFilePath()),
-        theme.bodySmall(), form, QStringLiteral("settingsFilePath"));
+    auto *where
+        = styledLabel(QStringLiteral("Disimpan di: %1").arg(BackOfficeSettings::settingsFilePath()),
+            theme.bodySmall(), form, QStringLiteral("settingsFilePath"));
     where->setWordWrap(true);
     where->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(where);
     column->addSpacing(8);
 
-    model_->addressField = addField(column, QStringLiteral("addressField"),
-        QStringLiteral("Alamat back office"), QStringLiteral("https://backoffice.toko-anda.id"),
-        &BackOfficeFormProblems::address);
+    model_->addressField
+        = addField(column, QStringLiteral("addressField"), QStringLiteral("Alamat back office"),
+            QStringLiteral("https://backoffice.toko-anda.id"), &BackOfficeFormProblems::address);
     model_->loginFlowField = addField(column, QStringLiteral("loginFlowField"),
         QStringLiteral("ID flow login"), QStringLiteral("UUID, mis. 123e4567-e89b-12d3-a456-…"),
         &BackOfficeFormProblems::loginFlowId);
@@ -114,7 +114,9 @@ QWidget *BackOfficeSettingWidget::buildForm()
     column->addSpacing(8);
     column->addLayout(buildButtons(form));
     column->addSpacing(8);
-    checkTitle_ = styledLabel(QStringLiteral("Hasil tes koneksi"), theme.titleSmall(), form,
+    const TextStyle body = theme.bodyMedium();
+    checkTitle_ = styledLabel(QStringLiteral("Hasil tes koneksi"),
+        body.override(body.family, theme.primaryText(), {}, 600), form,
         QStringLiteral("checkTitle"));
     column->addWidget(checkTitle_);
     checkLines_ = new QVBoxLayout;
@@ -131,7 +133,8 @@ QLineEdit *BackOfficeSettingWidget::addField(QVBoxLayout *column, const QString 
 {
     const FFTheme &theme = FFTheme::of(this);
     QWidget *form = column->parentWidget();
-    column->addWidget(styledLabel(label, theme.labelMedium(), form, name + QStringLiteral("Label")));
+    column->addWidget(
+        styledLabel(label, theme.labelMedium(), form, name + QStringLiteral("Label")));
     auto *edit = new QLineEdit(form);
     edit->setObjectName(name);
     edit->setFont(theme.bodyMedium().font());
@@ -140,8 +143,9 @@ QLineEdit *BackOfficeSettingWidget::addField(QVBoxLayout *column, const QString 
     edit->setMaximumWidth(480);
     column->addWidget(edit);
     const TextStyle small = theme.bodySmall();
-    auto *problem = styledLabel(QString(), small.override(small.family, theme.error()), form,
-        name + QStringLiteral("Problem"));
+    // Darker than the error colour: small text on white must still read.
+    auto *problem = styledLabel(QString(), small.override(small.family, theme.error().darker(150)),
+        form, name + QStringLiteral("Problem"));
     problem->setWordWrap(true);
     problem->hide();
     column->addWidget(problem);
@@ -168,22 +172,23 @@ QLayout *BackOfficeSettingWidget::buildButtons(QWidget *form)
     const QPointer<QWidget> page(this);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(new FFButtonWidget(QStringLiteral("testConnectionButton"),
-        QStringLiteral("Tes koneksi"), [this, page] { return model_->testConnection(page); },
+    row->addWidget(new FFButtonWidget(
+        QStringLiteral("testConnectionButton"), QStringLiteral("Tes koneksi"),
+        [this, page] { return model_->testConnection(page); },
         roundedButton(theme, theme.secondary(), theme.info(), 44), std::nullopt, form));
-    row->addWidget(new FFButtonWidget(QStringLiteral("saveSettingsButton"),
-        QStringLiteral("Simpan"), [this, page] { return model_->save(page); },
+    row->addWidget(new FFButtonWidget(
+        QStringLiteral("saveSettingsButton"), QStringLiteral("Simpan"),
+        [this, page] { return model_->save(page); },
         roundedButton(theme, theme.primary(), theme.info(), 44), std::nullopt, form));
     // Back only to a login that can work: the till has a back office already.
     if (backOfficeConfigured(backOfficeSettings())) {
-        row->addWidget(new FFButtonWidget(QStringLiteral("backToLoginButton"),
-            QStringLiteral("Kembali ke login"),
+        row->addWidget(new FFButtonWidget(
+            QStringLiteral("backToLoginButton"), QStringLiteral("Kembali ke login"),
             [this]() -> QCoro::Task<> {
                 goToLogin();
                 co_return;
             },
-            roundedButton(theme, theme.alternate(), theme.primaryText(), 44), std::nullopt,
-            form));
+            roundedButton(theme, theme.alternate(), theme.primaryText(), 44), std::nullopt, form));
     }
     row->addStretch();
     return row;
@@ -228,7 +233,8 @@ void BackOfficeSettingWidget::showCheckLines()
         icon->setPixmap(iconOf(line.verdict, theme).pixmap(devicePixelRatioF()));
         icon->setAlignment(Qt::AlignTop);
         layout->addWidget(icon);
-        auto *text = styledLabel(line.text, theme.bodyMedium(), row, QStringLiteral("text"));
+        auto *text = styledLabel(
+            line.text, theme.bodyMedium(), row, QStringLiteral("checkLine%1Text").arg(i));
         text->setWordWrap(true);
         layout->addWidget(text, 1);
         checkLines_->addWidget(row);
