@@ -1,5 +1,5 @@
 // The back-office settings reach the client and the printers at start-up.
-#include "app/my_app.h"
+#include "till/backoffice_setup.h"
 #include "backend/api_requests/api_manager.h"
 #include "backend/api_requests/backoffice_settings.h"
 #include "printing/printer_hub.h"
