@@ -144,6 +144,8 @@ TEST_F(Pos, TheOutletPickerTakesTheKeyboardAndGivesItBackToTheScanner)
     EXPECT_EQ(FFAppState::instance().outletActiveName(), chosen);
     ASSERT_TRUE(waitForLoads()) << "the loads run once the picker has closed";
     EXPECT_TRUE(spinUntil([this] { return scanner()->hasFocus(); }));
+    // The summary follows the loads with a queued redraw.
+    drainEvents();
     EXPECT_EQ(pos()->findChild<QLabel *>("taxLabel")->text(), "Pajak (11%)");
 }
 
