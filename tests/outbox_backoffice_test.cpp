@@ -159,7 +159,10 @@ TEST_F(OutboxTest, ARefusedSaleStopsWithItsReasonAndTheOnesBehindItAreSent)
     Outbox outbox;
     run(outbox.load(openStore()));
     OutboxEntry broken = unsent(saleOf({ { "AIR-001", 1 } }));
-    broken.document["outlet"] = "bukan-outlet"; // the back office refuses the order
+    // An outlet no back office holds: refused with 400 on SQLite and on
+    // PostgreSQL alike (a key of the wrong type, text for a number, is 500
+    // on PostgreSQL: a server error, which the till waits out).
+    broken.document["outlet"] = "999999";
     ASSERT_TRUE(run(outbox.add(broken)));
     ASSERT_TRUE(run(outbox.add(unsent(saleOf({ { "KPS-001", 1 } })))));
     const QString behind = outbox.entries().last().pending.orderNumber;
