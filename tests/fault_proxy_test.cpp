@@ -5,6 +5,7 @@
 #include "support/fault_proxy.h"
 #include "support/loopback_http_server.h"
 
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 using namespace test_support;
@@ -89,16 +90,32 @@ TEST_F(FaultProxyTest, AGarbledReplyKeepsItsStatusAndHasNoJson)
     EXPECT_EQ(server.requests.size(), 1);
 }
 
-// The faults `seed` gives 30 requests, as "Fault" or "-" each.
+// The faults `seed` gives 30 requests, as "Fault" or "-" each. Each request
+// comes on a connection of its own from a plain socket, which never tries
+// again: a refusal is drawn per connection, and a client that retries a
+// refused connection (as Qt's may, when its request was not out yet) would
+// make the number of draws depend on timing.
 QStringList faultsDrawn(quint32 seed)
 {
     LoopbackHttpServer server;
     FaultProxy proxy { QUrl(server.baseUrl()) };
     proxy.failAtRandom(
         { { Fault::Refused, 0.2 }, { Fault::Answer503, 0.2 }, { Fault::Garbled, 0.2 } }, seed);
-    for (int i = 0; i < 30; ++i)
-        run(ApiManager::instance().makeApiCall(proxy.baseUrl() + "/x", "test", ApiCallType::POST,
-            {}, {}, QStringLiteral("{}"), BodyType::JSON));
+    const QUrl target(proxy.baseUrl());
+    for (int i = 0; i < 30; ++i) {
+        const qsizetype drawnBefore = proxy.met.size();
+        const int refusedBefore = proxy.injected.value(Fault::Refused);
+        QTcpSocket client;
+        client.connectToHost(target.host(), quint16(target.port()));
+        client.write("POST /x HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                     "Content-Length: 2\r\n\r\n{}");
+        EXPECT_TRUE(spinUntil([&] {
+            return proxy.met.size() > drawnBefore
+                || proxy.injected.value(Fault::Refused) > refusedBefore;
+        })) << "request "
+            << i;
+        client.abort();
+    }
     QStringList drawn;
     for (const auto &fault : proxy.met)
         drawn << (fault ? faultName(*fault) : QStringLiteral("-"));

@@ -1,8 +1,8 @@
 // The back-office settings reach the client and the printers at start-up.
-#include "till/backoffice_setup.h"
 #include "backend/api_requests/api_manager.h"
 #include "backend/api_requests/backoffice_settings.h"
 #include "printing/printer_hub.h"
+#include "till/backoffice_setup.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

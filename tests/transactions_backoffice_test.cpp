@@ -343,8 +343,8 @@ TEST_F(UnsentTransactions, ComeFirstMarkedListedOnceAndOpenWhatTheTillKeeps)
     openScreen();
     search(tag + "U-");
     // Three rows once the search's own answer is in, not the one before it.
-    ASSERT_TRUE(spinUntil(
-        [&] { return rowCount() == 3 && rowTexts(2)[0] == tag + "U-stored"; }, 8000))
+    ASSERT_TRUE(
+        spinUntil([&] { return rowCount() == 3 && rowTexts(2)[0] == tag + "U-stored"; }, 8000))
         << rowCount();
     EXPECT_EQ(rowTexts(0), QStringList({ tag + "U-half", "Sari", "Rp12.000", "Belum terkirim" }));
     EXPECT_EQ(rowTexts(1)[3], "Ditolak server");

@@ -45,7 +45,8 @@ TEST_F(BackOfficeSettingJourney, AnOwnerSetsTheBackOfficeByKeyboardAndTheTillSel
         EXPECT_EQ(shown.text(QStringLiteral("settingsFilePath")), "Disimpan di: " + settingsFile());
         EXPECT_FALSE(shown.widget(QStringLiteral("backToLoginButton")));
         // Everything the owner must read fits on the screen.
-        for (const char *name : { "saveSettingsButton", "testConnectionButton", "receiptFolderField" }) {
+        for (const char *name :
+            { "saveSettingsButton", "testConnectionButton", "receiptFolderField" }) {
             const auto widget = shown.widget(QString::fromLatin1(name));
             ASSERT_TRUE(widget) << name;
             EXPECT_EQ(widget->shownRect, widget->rect) << name << " is cut off";
@@ -66,11 +67,12 @@ TEST_F(BackOfficeSettingJourney, AnOwnerSetsTheBackOfficeByKeyboardAndTheTillSel
     type(wrongLogin);
     key(QStringLiteral("Return"));
     type(infoText("stock_flow_id"));
-    ASSERT_TRUE(waitUntil(QStringLiteral("the fields filled, no reason shown"), [&](const Snapshot &shown) {
-        return shown.text(QStringLiteral("stockFlowField")) == infoText("stock_flow_id")
-            && shown.text(QStringLiteral("loginFlowField")) == wrongLogin
-            && !shown.widget(QStringLiteral("addressFieldProblem"));
-    }));
+    ASSERT_TRUE(
+        waitUntil(QStringLiteral("the fields filled, no reason shown"), [&](const Snapshot &shown) {
+            return shown.text(QStringLiteral("stockFlowField")) == infoText("stock_flow_id")
+                && shown.text(QStringLiteral("loginFlowField")) == wrongLogin
+                && !shown.widget(QStringLiteral("addressFieldProblem"));
+        }));
     ASSERT_TRUE(tabTo(QStringLiteral("testConnectionButton")));
     key(QStringLiteral("Return"));
     ASSERT_TRUE(linesShown(QStringLiteral("the lines of the first test")));
@@ -78,8 +80,8 @@ TEST_F(BackOfficeSettingJourney, AnOwnerSetsTheBackOfficeByKeyboardAndTheTillSel
         const Snapshot shown = latest();
         EXPECT_EQ(shown.text(QStringLiteral("checkLine0Text")),
             "Alamat menjawab sebagai server Directus.");
-        EXPECT_TRUE(shown.text(QStringLiteral("checkLine1Text")).startsWith(
-            QStringLiteral("Flow login dengan ID itu tidak ada")))
+        EXPECT_TRUE(shown.text(QStringLiteral("checkLine1Text"))
+                        .startsWith(QStringLiteral("Flow login dengan ID itu tidak ada")))
             << shown.text(QStringLiteral("checkLine1Text")).toStdString();
         EXPECT_EQ(shown.text(QStringLiteral("checkLine2Text")), "Flow stok menjawab (status 400).");
     }
@@ -94,8 +96,9 @@ TEST_F(BackOfficeSettingJourney, AnOwnerSetsTheBackOfficeByKeyboardAndTheTillSel
             == QLatin1String("Flow login menjawab (status 200).");
     }));
     step(QStringLiteral("test-passed"));
-    EXPECT_FALSE(QFile::exists(settingsFile()) && QSettings(settingsFile(), QSettings::IniFormat)
-                                                      .contains(QStringLiteral("backoffice/base_url")))
+    EXPECT_FALSE(QFile::exists(settingsFile())
+        && QSettings(settingsFile(), QSettings::IniFormat)
+               .contains(QStringLiteral("backoffice/base_url")))
         << "tried, not yet saved";
 
     ASSERT_TRUE(clickOn(QStringLiteral("saveSettingsButton")));
