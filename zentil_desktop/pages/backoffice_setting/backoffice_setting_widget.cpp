@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -51,13 +50,7 @@ BackOfficeSettingWidget::BackOfficeSettingWidget(QWidget *parent)
     , model_(createModel<BackOfficeSettingModel>(this))
 {
     setObjectName(QStringLiteral("backOfficeSettingPage"));
-    setFocusPolicy(Qt::ClickFocus);
-    fillBackground(this, FFTheme::of(this).secondaryBackground());
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(buildLogoPanel(this), 1);
-    row->addWidget(buildForm(), 1);
+    layOutSignInPage(this, buildForm());
     model_->fillFields();
     model_->changed = [this] {
         showProblems();
@@ -69,15 +62,10 @@ BackOfficeSettingWidget::BackOfficeSettingWidget(QWidget *parent)
 QWidget *BackOfficeSettingWidget::buildForm()
 {
     const FFTheme &theme = FFTheme::of(this);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("backOfficeSettingForm"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *form = new QWidget(scroll);
-    form->setFocusPolicy(Qt::ClickFocus);
-    auto *column = new QVBoxLayout(form);
-    column->setContentsMargins(48, 32, 48, 32);
-    column->setSpacing(6);
+    const SignInForm signInForm = buildSignInForm(
+        this, QStringLiteral("backOfficeSettingForm"), QMargins(48, 32, 48, 32), 6);
+    QVBoxLayout *column = signInForm.column;
+    QWidget *form = column->parentWidget();
 
     column->addWidget(styledLabel(QStringLiteral("Pengaturan back office"), theme.headlineSmall(),
         form, QStringLiteral("backOfficeSettingTitle")));
@@ -123,8 +111,7 @@ QWidget *BackOfficeSettingWidget::buildForm()
     checkLines_->setSpacing(4);
     column->addLayout(checkLines_);
     column->addStretch();
-    scroll->setWidget(form);
-    return scroll;
+    return signInForm.half;
 }
 
 QLineEdit *BackOfficeSettingWidget::addField(QVBoxLayout *column, const QString &name,
@@ -133,15 +120,8 @@ QLineEdit *BackOfficeSettingWidget::addField(QVBoxLayout *column, const QString 
 {
     const FFTheme &theme = FFTheme::of(this);
     QWidget *form = column->parentWidget();
-    column->addWidget(
-        styledLabel(label, theme.labelMedium(), form, name + QStringLiteral("Label")));
-    auto *edit = new QLineEdit(form);
-    edit->setObjectName(name);
-    edit->setFont(theme.bodyMedium().font());
-    edit->setStyleSheet(formFieldStyleSheet(theme));
+    QLineEdit *edit = addFormField(column, name, label, 480);
     edit->setPlaceholderText(placeholder);
-    edit->setMaximumWidth(480);
-    column->addWidget(edit);
     const TextStyle small = theme.bodySmall();
     // Darker than the error colour: small text on white must still read.
     auto *problem = styledLabel(QString(), small.override(small.family, theme.error().darker(150)),

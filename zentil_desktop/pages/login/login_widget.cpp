@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,6 +27,8 @@ FFButtonOptions signInOptions(const FFTheme &theme)
     return options;
 }
 
+constexpr int kFieldWidth = 360;
+
 } // namespace
 
 LoginWidget::LoginWidget(QWidget *parent)
@@ -35,29 +36,16 @@ LoginWidget::LoginWidget(QWidget *parent)
     , model_(createModel<LoginModel>(this))
 {
     setObjectName(QStringLiteral("loginPage"));
-    // The page itself is the unfocus node: clicking its background takes focus.
-    setFocusPolicy(Qt::ClickFocus);
-    fillBackground(this, FFTheme::of(this).secondaryBackground());
-
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(buildLogoPanel(this), 1);
-    row->addWidget(buildFormHalf(), 1);
+    layOutSignInPage(this, buildFormHalf());
 }
 
 QWidget *LoginWidget::buildFormHalf()
 {
     const FFTheme &theme = FFTheme::of(this);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("loginForm"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *form = new QWidget(scroll);
-    form->setFocusPolicy(Qt::ClickFocus);
-    auto *column = new QVBoxLayout(form);
-    column->setContentsMargins(48, 48, 48, 48);
-    column->setSpacing(12);
+    const SignInForm signInForm
+        = buildSignInForm(this, QStringLiteral("loginForm"), QMargins(48, 48, 48, 48), 12);
+    QVBoxLayout *column = signInForm.column;
+    QWidget *form = column->parentWidget();
     column->addStretch();
 
     auto *title = styledLabel(QStringLiteral("Login"), theme.displaySmall(), form);
@@ -70,11 +58,12 @@ QWidget *LoginWidget::buildFormHalf()
     column->addWidget(intro);
     column->addSpacing(12);
 
-    model_->businessIdField
-        = addField(column, QStringLiteral("businessIdField"), QStringLiteral("Business ID"));
-    model_->userIdField
-        = addField(column, QStringLiteral("userIdField"), QStringLiteral("ID Pengguna"));
-    model_->pinField = addField(column, QStringLiteral("pinField"), QStringLiteral("PIN"));
+    model_->businessIdField = addFormField(
+        column, QStringLiteral("businessIdField"), QStringLiteral("Business ID"), kFieldWidth);
+    model_->userIdField = addFormField(
+        column, QStringLiteral("userIdField"), QStringLiteral("ID Pengguna"), kFieldWidth);
+    model_->pinField
+        = addFormField(column, QStringLiteral("pinField"), QStringLiteral("PIN"), kFieldWidth);
     addPinVisibilityToggle();
     connect(model_->pinField, &QLineEdit::returnPressed, this, [this] {
         // Enter has no busy guard of its own; the task runs on by itself.
@@ -102,9 +91,7 @@ QWidget *LoginWidget::buildFormHalf()
     column->addSpacing(12);
     column->addWidget(buildSettingsButton(form), 0, Qt::AlignLeft);
     column->addStretch();
-
-    scroll->setWidget(form);
-    return scroll;
+    return signInForm.half;
 }
 
 // Where the back office is can be changed only here, before anyone signs in.
@@ -119,22 +106,6 @@ FFButtonWidget *LoginWidget::buildSettingsButton(QWidget *form)
             co_return;
         },
         roundedButton(theme, theme.alternate(), theme.primaryText(), 40), std::nullopt, form);
-}
-
-QLineEdit *LoginWidget::addField(QLayout *column, const QString &name, const QString &label)
-{
-    const FFTheme &theme = FFTheme::of(this);
-    auto *caption = styledLabel(label, theme.labelMedium(), this);
-    caption->setObjectName(name + QStringLiteral("Label"));
-    auto *field = new QLineEdit(this);
-    field->setObjectName(name);
-    field->setFont(theme.bodyMedium().font());
-    field->setStyleSheet(formFieldStyleSheet(theme));
-    field->setMaximumWidth(360);
-    field->setMinimumWidth(240);
-    column->addWidget(caption);
-    column->addWidget(field);
-    return field;
 }
 
 void LoginWidget::addPinVisibilityToggle()

@@ -26,7 +26,6 @@ protected:
 private:
     QWidget *buildFormHalf();
     FFButtonWidget *buildSettingsButton(QWidget *form);
-    QLineEdit *addField(QLayout *column, const QString &name, const QString &label);
     void addPinVisibilityToggle();
     void showPinVisibility();
 
