@@ -216,7 +216,12 @@ TEST_F(Pos, AScanRedrawsTheCartAndTheSummaryOnceAndAWrongCodeNoLine)
     openPos();
     ASSERT_TRUE(waitForLoads());
     ASSERT_TRUE(waitForCatalogue());
+    // Every opening load in and drawn: the customers' and the company's
+    // redraw the drop-downs, which the scan must not.
+    ASSERT_TRUE(spinUntil(
+        [this] { return pos()->model().customersResponse && pos()->model().companyResponse; }));
     scan("EST-001");
+    drainEvents();
     auto *redraws = pos()->findChild<FFRedraws *>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(redraws, nullptr);
     QList<FFRedraws::Parts> redrawn;
