@@ -583,8 +583,16 @@ TEST_F(Pos, PushingTransaksiAndComingBackKeepsTheSale)
 {
     openPos();
     ASSERT_TRUE(waitForLoads());
+    // A customer of the back office, not the walk-in one the list holds
+    // before the customers' answer is in.
+    ASSERT_TRUE(spinUntil([this] { return pos()->model().customersResponse.has_value(); }));
+    drainEvents();
     scan("MIE-001");
-    const QString customer = FFAppState::instance().customerLists()[0].id();
+    const auto &customers = FFAppState::instance().customerLists();
+    const auto known = std::find_if(
+        customers.begin(), customers.end(), [](const CustomersStruct &c) { return c.hasId(); });
+    ASSERT_NE(known, customers.end());
+    const QString customer = known->id();
     named<FFDropDown>("customerDropDown")->controller()->setValue(customer);
     QPointer<QWidget> before = page();
     click("transactionsButton");
