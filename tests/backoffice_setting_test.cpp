@@ -2,6 +2,7 @@
 // what it refuses at once, what it writes, and that it is reached only
 // before anyone signs in.
 #include "app/my_app.h"
+#include "app_state.h"
 #include "auth/custom_auth/auth_util.h"
 #include "backend/api_requests/api_manager.h"
 #include "backend/api_requests/backoffice_settings.h"
@@ -228,11 +229,16 @@ TEST_F(BackOfficeSettingPage, TheLoginLeadsHereAndBackButNotWhileSignedIn)
 
     app.reset();
     storeSignIn(QStringLiteral("token"));
+    // With an outlet kept, the POS screen does not check the user (whose
+    // failed check against the closed address would sign out meanwhile).
+    FFAppState::instance().setOutletActive(QStringLiteral("1"));
     startApp();
     ASSERT_TRUE(waitForPage("posPage"));
     app->router().goNamed(QStringLiteral("BackOfficeSetting"));
     drainEvents();
+    ASSERT_TRUE(notifier.loggedIn());
     EXPECT_EQ(shownPage(), "posPage");
+    FFAppState::instance().setOutletActive({});
 }
 
 } // namespace
