@@ -83,9 +83,19 @@ protected:
             [&] { return named<QWidget>(name) && named<QWidget>(name)->isVisible(); }, 10000);
     }
     // Waits until the opening loads have filled the drop-downs.
+    // Waits until every opening load has answered (order types, customers,
+    // company, products): a test that reads one of them must not race it.
     bool waitForLoads()
     {
-        return spinUntil([] { return FFAppState::instance().orderTypeLists().size() == 6; }, 10000);
+        return spinUntil(
+            [this] {
+                const PosWidget *screen = pos();
+                if (!screen || FFAppState::instance().orderTypeLists().size() != 6)
+                    return false;
+                const PosModel &model = screen->model();
+                return model.customersResponse && model.companyResponse && model.productsResponse;
+            },
+            10000);
     }
     // Waits until the opening's catalogue load has ended.
     bool waitForCatalogue()
@@ -216,10 +226,8 @@ TEST_F(Pos, AScanRedrawsTheCartAndTheSummaryOnceAndAWrongCodeNoLine)
     openPos();
     ASSERT_TRUE(waitForLoads());
     ASSERT_TRUE(waitForCatalogue());
-    // Every opening load in and drawn: the customers' and the company's
-    // redraw the drop-downs, which the scan must not.
-    ASSERT_TRUE(spinUntil(
-        [this] { return pos()->model().customersResponse && pos()->model().companyResponse; }));
+    // Every opening load is in; their redraws (the drop-downs) are drawn
+    // before the scan, which must not redraw them.
     scan("EST-001");
     drainEvents();
     auto *redraws = pos()->findChild<FFRedraws *>(QString(), Qt::FindDirectChildrenOnly);
