@@ -3,6 +3,8 @@
 #include "backend/schema/structs/items_struct.h"
 #include "store/encrypted_store.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QTemporaryDir>
@@ -44,6 +46,19 @@ inline double median(std::vector<double> values)
         return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// Repeated, with each figure's minimum, median and maximum over the
+// repetitions: scripts/bench interleaves the repetitions of every size at
+// random, so neither noise nor the order of the sizes decides a ratio.
+inline benchmark::internal::Benchmark *withSpread(
+    benchmark::internal::Benchmark *bench, int repetitions = 9)
+{
+    return bench->Repetitions(repetitions)
+        ->ComputeStatistics("min",
+            [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
+        ->ComputeStatistics("max",
+            [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
 }
 
 inline std::shared_ptr<EncryptedStore> openStore(const QString &dir)
