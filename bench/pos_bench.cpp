@@ -23,7 +23,7 @@ constexpr int kSmallCatalogue = 100;
 double smallCatalogueUsPerCode = 0;
 
 // Distinct items spread over the catalogue (7919 is prime to both sizes).
-QStringList codesOf(const QList<ItemsStruct> &catalogue)
+QStringList codesOf(const Catalogue &catalogue)
 {
     QStringList codes;
     for (int i = 0; i < kCodesPerRound; ++i)

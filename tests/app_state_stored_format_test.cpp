@@ -114,14 +114,21 @@ const std::map<QString, QString> kStoredTexts = {
 
 class StoredFormatTest : public StoreFixture { };
 
+// The catalogue alone has a new form (compact, under a key of its own).
+const QString kCatalogueAsText = QStringLiteral("ff_itemLists");
+
 TEST_F(StoredFormatTest, EveryFieldIsStoredInTheSameTextAsBefore)
 {
     FFAppState state;
     run(state.initializePersistedState(openStore()));
     fillEveryStoredField(state);
     run(state.secureStorage->flush());
-    for (const auto &[key, text] : kStoredTexts)
-        EXPECT_EQ(run(state.secureStorage->read(key)), text) << key.toStdString();
+    for (const auto &[key, text] : kStoredTexts) {
+        if (key != kCatalogueAsText)
+            EXPECT_EQ(run(state.secureStorage->read(key)), text) << key.toStdString();
+    }
+    EXPECT_EQ(run(state.secureStorage->read(kCatalogueAsText)), std::nullopt);
+    EXPECT_NE(run(state.secureStorage->read(QStringLiteral("zentil_catalogue"))), std::nullopt);
 }
 
 TEST_F(StoredFormatTest, AStoreFromBeforeLoadsWithEveryFieldEqual)
@@ -142,6 +149,29 @@ TEST_F(StoredFormatTest, AStoreFromBeforeLoadsWithEveryFieldEqual)
     ZD_APP_STATE_FIELDS(EXPECT_FIELD_EQUAL)
 #undef EXPECT_FIELD_EQUAL
     EXPECT_EQ(restored.findItemBySku("AIR-001")->id(), "i2");
+    EXPECT_EQ(restored.itemLists().toList(), expected.itemLists().toList());
+}
+
+TEST_F(StoredFormatTest, TheCatalogueFromBeforeIsKeptInTheNewFormOnceRead)
+{
+    {
+        auto store = openStore();
+        store->write(kCatalogueAsText, kStoredTexts.at(kCatalogueAsText));
+        run(store->flush());
+    }
+    FFAppState expected;
+    fillEveryStoredField(expected);
+    {
+        FFAppState migrated;
+        run(migrated.initializePersistedState(openStore()));
+        EXPECT_EQ(migrated.itemLists(), expected.itemLists());
+        run(migrated.secureStorage->flush());
+        EXPECT_EQ(run(migrated.secureStorage->read(kCatalogueAsText)), std::nullopt);
+    }
+    FFAppState restarted;
+    run(restarted.initializePersistedState(openStore()));
+    EXPECT_EQ(restarted.itemLists(), expected.itemLists());
+    EXPECT_EQ(restarted.findItemBySku("KPS-001")->variant().orderType2Price(), 25000);
 }
 
 } // namespace

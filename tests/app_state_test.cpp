@@ -337,10 +337,10 @@ TEST_F(AppStateTest, LargeCatalogueRestoresAndIsIndexedBySku)
         settle(*state);
     }
     auto state = restart();
-    EXPECT_EQ(state->itemLists(), items);
-    ASSERT_NE(state->findItemBySku("SKU-4321"), nullptr);
+    EXPECT_EQ(state->itemLists().toList(), items);
+    ASSERT_TRUE(state->findItemBySku("SKU-4321").has_value());
     EXPECT_EQ(state->findItemBySku("SKU-4321")->product().price(), 4321);
-    EXPECT_EQ(state->findItemBySku("sku-4321"), nullptr);
+    EXPECT_FALSE(state->findItemBySku("sku-4321").has_value());
 }
 
 TEST_F(AppStateTest, ANewCatalogueWinsOverTheOneStillDecoding)
@@ -373,7 +373,7 @@ TEST_F(AppStateTest, DeletingTheCatalogueForgetsTheOneStillDecodingToo)
         settle(*state);
         ASSERT_TRUE(pastTheDelayedRestore());
         EXPECT_TRUE(state->itemLists().isEmpty());
-        EXPECT_EQ(state->findItemBySku("A"), nullptr);
+        EXPECT_FALSE(state->findItemBySku("A").has_value());
     }
     EXPECT_TRUE(restart()->itemLists().isEmpty());
 }
@@ -389,9 +389,9 @@ TEST_F(AppStateTest, TheCatalogueRestoresOnItsOwnAfterStart)
     auto state = restart();
     ASSERT_TRUE(pastTheDelayedRestore()); // without reading
     // Gone from the store now: only a read that already happened still has it.
-    state->secureStorage->remove("ff_itemLists");
+    state->secureStorage->remove("zentil_catalogue");
     run(state->secureStorage->flush());
-    ASSERT_NE(state->findItemBySku("A"), nullptr);
+    ASSERT_TRUE(state->findItemBySku("A").has_value());
 }
 
 PendingCheckout pendingOrder()

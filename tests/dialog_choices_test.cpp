@@ -46,7 +46,8 @@ class ItemSearch : public ::testing::TestWithParam<Search> { };
 
 TEST_P(ItemSearch, KeepsExactMatchesInCatalogueOrder)
 {
-    EXPECT_EQ(filterItems(catalogue(), GetParam().sku, GetParam().productName), GetParam().shown);
+    EXPECT_EQ(filterItems(Catalogue(catalogue()), GetParam().sku, GetParam().productName),
+        GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Searches, ItemSearch,

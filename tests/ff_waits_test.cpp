@@ -14,9 +14,9 @@ TEST(FFWaits, TheApplicationWaitsOneSecondOnTheSplashAndTwoAfterTyping)
     EXPECT_EQ(FFWaits::current().typingPause, 2000ms);
 }
 
-TEST(FFWaits, TheApplicationRestoresTheCatalogueAFifthOfASecondAfterStart)
+TEST(FFWaits, TheApplicationReadsTheStoredCatalogueAtOnceAfterStart)
 {
-    EXPECT_EQ(FFWaits::current().catalogueRestore, 200ms);
+    EXPECT_EQ(FFWaits::current().catalogueRestore, 0ms);
 }
 
 TEST(FFWaits, ASetWaitHoldsForEveryReader)

@@ -264,7 +264,7 @@ TEST_F(ItemPicker, ASkuOpensAsSelectableText)
 TEST_F(ItemPicker, AFailedReloadKeepsTheLastGoodCatalogue)
 {
     openLoaded();
-    const QList<ItemsStruct> good = state().itemLists();
+    const QList<ItemsStruct> good = state().itemLists().toList();
     test_support::click(window.findChild<QAbstractButton *>("saveButton"));
     ASSERT_TRUE(spinUntil([&] { return !dialogOpen(); }));
 
@@ -272,7 +272,7 @@ TEST_F(ItemPicker, AFailedReloadKeepsTheLastGoodCatalogue)
     auto *picker = open<ModalListItemsWidget>(QSize(960, 500));
     ASSERT_TRUE(spinUntil([&] { return picker->model().itemsResponse.has_value(); }, 15000));
     EXPECT_EQ(picker->model().itemsResponse->statusCode, -1);
-    EXPECT_EQ(state().itemLists(), good);
+    EXPECT_EQ(state().itemLists().toList(), good);
     EXPECT_EQ(picker->rows()->rowCount(), good.size());
 }
 
@@ -287,13 +287,13 @@ TEST_F(ItemPicker, AReloadEndingAfterTheDialogHasGoneStillReachesTheStore)
     delete dialog;
     const LoadOutcome outcome = run(std::move(reload));
     EXPECT_EQ(outcome.unreadableRecords, 0);
-    EXPECT_EQ(state().findItemBySku("LAMA-1"), nullptr);
-    EXPECT_NE(state().findItemBySku("KPS-001"), nullptr);
+    EXPECT_FALSE(state().findItemBySku("LAMA-1").has_value());
+    EXPECT_TRUE(state().findItemBySku("KPS-001").has_value());
     run(state().secureStorage->flush());
-    const auto stored = run(state().secureStorage->read(QStringLiteral("ff_itemLists")));
-    ASSERT_TRUE(stored);
-    EXPECT_TRUE(stored->contains("KPS-001"));
-    EXPECT_FALSE(stored->contains("LAMA-1"));
+    FFAppState restarted;
+    run(restarted.initializePersistedState(state().secureStorage));
+    EXPECT_TRUE(restarted.findItemBySku("KPS-001").has_value());
+    EXPECT_FALSE(restarted.findItemBySku("LAMA-1").has_value());
 }
 
 TEST_F(ItemPicker, PickingAtOnceStillLetsTheReloadReachTheScanner)
@@ -308,7 +308,7 @@ TEST_F(ItemPicker, PickingAtOnceStillLetsTheReloadReachTheScanner)
     ASSERT_EQ(state().CartItemsState().size(), 1);
     EXPECT_TRUE(spinUntil([&] { return state().itemLists().size() > 1; }, 15000))
         << "the reload was lost with the dialog";
-    EXPECT_NE(state().findItemBySku("AIR-001"), nullptr);
+    EXPECT_TRUE(state().findItemBySku("AIR-001").has_value());
 }
 
 TEST_F(ItemPicker, AnItemWithoutAPriceForTheOrderTypeIsRefusedAndTheDialogStays)
@@ -316,7 +316,7 @@ TEST_F(ItemPicker, AnItemWithoutAPriceForTheOrderTypeIsRefusedAndTheDialogStays)
     state().setCartItemsState({});
     state().setCartOrderType(4);
     auto *picker = openLoaded();
-    QList<ItemsStruct> items = state().itemLists();
+    QList<ItemsStruct> items = state().itemLists().toList();
     items.prepend(ItemsStruct(
         { .sku = "BARU-1", .product = ProductsStruct({ .name = "Baru", .price = 5000 }) }));
     state().setItemLists(items);

@@ -261,7 +261,7 @@ TEST_F(Pos, AStrayEnterChangesNothingAndSaysNothing)
     ASSERT_TRUE(waitForLoads());
     ASSERT_TRUE(waitForCatalogue());
     // An item without a SKU is what an empty code used to find.
-    QList<ItemsStruct> items = FFAppState::instance().itemLists();
+    QList<ItemsStruct> items = FFAppState::instance().itemLists().toList();
     items.prepend(
         ItemsStruct({ .product = ProductsStruct({ .name = "Tanpa SKU", .price = 700 }) }));
     FFAppState::instance().setItemLists(items);
@@ -318,7 +318,7 @@ TEST_F(Pos, AFailedOpeningCatalogueLoadKeepsTheStoredCatalogue)
     backOfficeSettings().baseUrl = realUrl;
     ASSERT_TRUE(ended);
     EXPECT_EQ(pos()->model().itemsResponse->statusCode, -1);
-    EXPECT_EQ(state.itemLists(), stored);
+    EXPECT_EQ(state.itemLists().toList(), stored);
     scan("SIMPAN-1");
     EXPECT_EQ(cart().size(), 1);
 }
@@ -329,7 +329,7 @@ TEST_F(Pos, AnItemWithoutAPriceForTheOrderTypeIsRefused)
     ASSERT_TRUE(waitForLoads());
     ASSERT_TRUE(waitForCatalogue());
     FFAppState::instance().setCartOrderType(3);
-    QList<ItemsStruct> items = FFAppState::instance().itemLists();
+    QList<ItemsStruct> items = FFAppState::instance().itemLists().toList();
     items << ItemsStruct({ .sku = "BARU-1", .product = ProductsStruct({ .price = 5000 }) })
           << ItemsStruct(
                  { .sku = "GRATIS-1", .product = ProductsStruct({ .orderType3Price = 0 }) });

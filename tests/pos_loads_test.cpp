@@ -91,7 +91,7 @@ TEST_F(PosLoads, TheCatalogueKeepsTheReadableItems)
     const LoadOutcome outcome = run(model.loadCatalogue(&page));
     EXPECT_EQ(outcome, (LoadOutcome { LoadedData::Catalogue, 1 }));
     ASSERT_EQ(state().itemLists().size(), 2);
-    EXPECT_NE(state().findItemBySku("C"), nullptr);
+    EXPECT_TRUE(state().findItemBySku("C").has_value());
     EXPECT_EQ(model.itemsResponse->statusCode, 200);
 }
 
@@ -106,7 +106,7 @@ TEST_F(PosLoads, AFailedOrDatalessCatalogueReplyKeepsTheLastGoodCatalogue)
             = run(loadCatalogue(state(), currentAuthenticationToken().value_or(QString())));
         EXPECT_FALSE(load.stored) << status;
         EXPECT_EQ(load.outcome.unreadableRecords, 0);
-        EXPECT_EQ(state().itemLists(), good) << status;
+        EXPECT_EQ(state().itemLists().toList(), good) << status;
     }
 }
 

@@ -175,7 +175,7 @@ TEST_F(TillFlows, TheCatalogueHoldsEveryItemOfTheBusiness)
     ASSERT_TRUE(loadItems(state));
     EXPECT_GE(state.itemLists().size(), info["item_count"].get<qsizetype>());
     for (const ItemsStruct &item : state.itemLists())
-        EXPECT_NE(state.findItemBySku(item.sku()), nullptr) << item.sku().toStdString();
+        EXPECT_TRUE(state.findItemBySku(item.sku()).has_value()) << item.sku().toStdString();
 }
 
 TEST_F(TillFlows, TheDiscountsAreListedAndAWholeAmountCanBeChosen)

@@ -11,22 +11,33 @@
 #include <condition_variable>
 #include <mutex>
 
-// The catalogue decoded off the UI thread at start-up. The first reader of
+// The catalogue read off the UI thread at start-up. The first reader of
 // itemLists waits for it, so no screen ever sees a half-restored store.
 class PendingItemLists {
 public:
-    void finish(std::optional<QList<ItemsStruct>> list)
+    struct Result {
+        std::optional<Catalogue> catalogue;
+        // Read from the records' text form: to be stored in the compact one.
+        bool fromOldForm = false;
+    };
+
+    void finish(Result result)
     {
         std::lock_guard lock(mutex_);
-        list_ = std::move(list);
+        result_ = std::move(result);
         done_ = true;
         ready_.notify_all();
     }
-    std::optional<QList<ItemsStruct>> take()
+    bool done()
+    {
+        std::lock_guard lock(mutex_);
+        return done_;
+    }
+    Result take()
     {
         std::unique_lock lock(mutex_);
         ready_.wait(lock, [this] { return done_; });
-        return std::move(list_);
+        return std::move(result_);
     }
 
     // Touched on the UI thread only.
@@ -36,7 +47,7 @@ private:
     std::mutex mutex_;
     std::condition_variable ready_;
     bool done_ = false;
-    std::optional<QList<ItemsStruct>> list_;
+    Result result_;
 };
 
 namespace {
@@ -50,7 +61,9 @@ namespace {
 #define ZD_STATE_KEY_Catalogue ZD_STATE_KEY_Plain
 namespace keys {
 ZD_APP_STATE_FIELDS(ZD_STATE_KEY)
-}
+// Where tills kept the catalogue as records' text before its compact form.
+constexpr const char *itemListsAsText = "ff_itemLists";
+} // namespace keys
 
 // Runs one restore step; a failing step leaves its field at the default.
 template <typename Step> void guarded(Step step)
@@ -207,22 +220,51 @@ void FFAppState::scheduleItemListsRestore()
         FFWaits::current().catalogueRestore, this, [this] { startItemListsRestore(); });
 }
 
+namespace {
+
+// On a pool thread: the stored value, in either form, into a catalogue.
+PendingItemLists::Result catalogueFromStored(std::optional<EncryptedStore::SealedEntry> stored)
+{
+    PendingItemLists::Result result;
+    if (!stored)
+        return result;
+    const QString key = stored->key;
+    std::optional<QByteArray> opened = stored->open();
+    stored.reset(); // the sealed copy goes before the catalogue is made
+    if (!opened)
+        return result;
+    QByteArray bytes = std::exchange(*opened, QByteArray());
+    if (key == QLatin1String(keys::itemLists)) {
+        result.catalogue = Catalogue::fromBytes(std::move(bytes));
+        if (!result.catalogue)
+            qCWarning(lcState) << "the stored catalogue is not in a form this version reads";
+        return result;
+    }
+    std::optional<QString> text = QString::fromUtf8(bytes);
+    bytes = QByteArray(); // the large text is freed as soon as it is decoded
+    try {
+        if (auto items = persisted::Codec<QList<ItemsStruct>>::decode(text))
+            result.catalogue = Catalogue(*items);
+    } catch (...) {
+    }
+    result.fromOldForm = true;
+    return result;
+}
+
+} // namespace
+
 void FFAppState::startItemListsRestore() const
 {
     if (!pendingItemLists_ || pendingItemLists_->started)
         return;
     pendingItemLists_->started = true;
-    secureStorage->readOnWorker(QString::fromLatin1(keys::itemLists),
-        [pending = pendingItemLists_](std::optional<QString> stored) {
+    const QStringList forms
+        = { QString::fromLatin1(keys::itemLists), QString::fromLatin1(keys::itemListsAsText) };
+    secureStorage->readFirstSealedOnWorker(
+        forms, [pending = pendingItemLists_](std::optional<EncryptedStore::SealedEntry> stored) {
             // Decoding runs on a pool thread so the store's queue keeps moving.
             QThreadPool::globalInstance()->start([pending, stored = std::move(stored)]() mutable {
-                std::optional<QList<ItemsStruct>> list;
-                try {
-                    list = persisted::Codec<QList<ItemsStruct>>::decode(stored);
-                } catch (...) {
-                }
-                stored.reset(); // the large text is freed before any reader resumes
-                pending->finish(std::move(list));
+                pending->finish(catalogueFromStored(std::move(stored)));
             });
         });
 }
@@ -233,46 +275,54 @@ void FFAppState::adoptDecodedItemLists() const
         return;
     startItemListsRestore();
     auto pending = std::move(pendingItemLists_);
-    if (auto list = pending->take()) {
-        itemLists_ = std::move(*list);
-        skuIndexValid_ = false;
-    }
+    PendingItemLists::Result result = pending->take();
+    if (result.catalogue)
+        itemLists_ = std::move(*result.catalogue);
+    if (result.fromOldForm && result.catalogue)
+        persistItemLists();
 }
 
-const QList<ItemsStruct> &FFAppState::itemLists() const
+bool FFAppState::catalogueRestored() const
+{
+    return !pendingItemLists_ || pendingItemLists_->done();
+}
+
+const Catalogue &FFAppState::itemLists() const
 {
     adoptDecodedItemLists();
     return itemLists_;
 }
 
-void FFAppState::setItemLists(QList<ItemsStruct> value)
+void FFAppState::setCatalogue(Catalogue value)
 {
     pendingItemLists_.reset(); // a newer catalogue wins over the one still decoding
     itemLists_ = std::move(value);
-    skuIndexValid_ = false;
-    persist(keys::itemLists, encodedLater(itemLists_));
+    persistItemLists();
+}
+
+void FFAppState::persistItemLists() const
+{
+    if (!secureStorage)
+        return;
+    secureStorage->writeBytes(QString::fromLatin1(keys::itemLists), itemLists_.bytes());
+    secureStorage->remove(QString::fromLatin1(keys::itemListsAsText));
 }
 
 void FFAppState::deleteItemLists()
 {
     pendingItemLists_.reset(); // nor does the one still decoding come back
-    itemLists_.clear();
-    skuIndexValid_ = false;
+    itemLists_ = Catalogue();
     forget(keys::itemLists);
+    forget(keys::itemListsAsText);
 }
 
-const ItemsStruct *FFAppState::findItemBySku(const QString &sku) const
+std::optional<ItemsStruct> FFAppState::findItemBySku(const QString &sku) const
 {
-    const QList<ItemsStruct> &items = itemLists();
-    if (!skuIndexValid_) {
-        skuIndex_.clear();
-        skuIndex_.reserve(items.size());
-        for (qsizetype i = items.size() - 1; i >= 0; --i)
-            skuIndex_.insert(items[i].sku(), i); // filled backwards: the first item with a SKU wins
-        skuIndexValid_ = true;
-    }
-    const auto it = skuIndex_.constFind(sku);
-    return it == skuIndex_.constEnd() ? nullptr : &items[*it];
+    const Catalogue &items = itemLists();
+    const std::optional<qsizetype> position = items.findSku(sku);
+    if (!position)
+        return std::nullopt;
+    return items.at(*position);
 }
 
 // --- the sale -----------------------------------------------------------------

@@ -104,12 +104,16 @@ public:
     void updateCartItemsStateAtIndex(
         qsizetype index, const std::function<CartItemsStruct(CartItemsStruct)> &change);
 
-    // Waits for the catalogue decoded in the background at start-up, if needed.
-    const QList<ItemsStruct> &itemLists() const;
-    void setItemLists(QList<ItemsStruct> value);
+    // Waits for the catalogue read in the background at start-up, if needed.
+    const Catalogue &itemLists() const;
+    void setCatalogue(Catalogue value);
+    // The same from records, put in the compact form here: for a few items.
+    void setItemLists(const QList<ItemsStruct> &items) { setCatalogue(Catalogue(items)); }
     void deleteItemLists();
+    // Whether the catalogue stored at start has been read (or none was to be).
+    bool catalogueRestored() const;
     // The first catalogue item with exactly this SKU, through an index.
-    const ItemsStruct *findItemBySku(const QString &sku) const;
+    std::optional<ItemsStruct> findItemBySku(const QString &sku) const;
 
     // The checkout of the sale in progress that has not ended well yet; kept
     // with the sale (not under an "ff_" key) so a till stopped mid-checkout
@@ -135,7 +139,7 @@ private:
 
     ZD_APP_STATE_FIELDS(ZD_STATE_MEMBER)
 
+    void persistItemLists() const;
+
     mutable std::shared_ptr<PendingItemLists> pendingItemLists_;
-    mutable QHash<QString, qsizetype> skuIndex_;
-    mutable bool skuIndexValid_ = false;
 };

@@ -9,6 +9,8 @@
 //   Sale       kept with the sale in progress and restored with it; its
 //              accessors are FFAppState's own;
 //   Catalogue  read back in the background after start; own accessors too.
+//              Kept in its compact form since "ff_itemLists" (records as
+//              text), which a start reads once and turns into it.
 // The keys are the ones every till has stored so far: changing one loses
 // that value on every till.
 
@@ -22,6 +24,7 @@
 #include "backend/schema/structs/printers_struct.h"
 #include "backend/schema/structs/stocks_struct.h"
 #include "backend/schema/structs/user_struct.h"
+#include "sale/catalogue.h"
 #include "sale/pending_checkout.h"
 
 #include <QDateTime>
@@ -42,7 +45,7 @@
     F(List,      QList<CustomersStruct>,   customerLists,      CustomerLists,      "ff_customerLists")      \
     F(Plain,     QString,                  orderType1Label,    OrderType1Label,    "ff_orderType1Label")    \
     F(List,      QList<OrderTypeStruct>,   orderTypeLists,     OrderTypeLists,     "ff_orderTypeLists")     \
-    F(Catalogue, QList<ItemsStruct>,       itemLists,          ItemLists,          "ff_itemLists")          \
+    F(Catalogue, Catalogue,                itemLists,          ItemLists,          "zentil_catalogue")      \
     F(Plain,     qint64,                   cartServiceCharge,  CartServiceCharge,  "ff_cartServiceCharge")  \
     F(Plain,     qint64,                   cartOrderType,      CartOrderType,      "ff_cartOrderType")      \
     F(Plain,     QString,                  cartOrderTypeLabel, CartOrderTypeLabel, "ff_cartOrderTypeLabel") \

@@ -62,7 +62,7 @@ AddToCart addScannedCodeToCart(FFAppState &state, const QString &code)
     // Blank is tested on a trimmed copy only: a real code is matched as typed.
     if (code.trimmed().isEmpty())
         return AddToCart::BlankCode;
-    const ItemsStruct *item = state.findItemBySku(code);
+    const std::optional<ItemsStruct> item = state.findItemBySku(code);
     if (!item)
         return AddToCart::NotFound;
     return addItemToCart(state, code, *item);

@@ -1,5 +1,7 @@
 #include "app/first_frame_report.h"
 
+#include "app_state.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -8,14 +10,15 @@
 
 namespace {
 
-qint64 residentKiB()
+// A figure of /proc/self/status in KiB: "VmRSS" now, "VmHWM" the peak.
+qint64 statusKiB(const QByteArray &name)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
 }
@@ -35,17 +38,32 @@ protected:
         if (event->type() == QEvent::Paint && !seen_) {
             seen_ = true;
             // After the paint has been handled and flushed to the window.
-            QTimer::singleShot(0, this, [this] { finish(); });
+            QTimer::singleShot(0, this, [this] { finishWhenAsked(); });
         }
         return false;
     }
 
 private:
-    void finish()
+    void finishWhenAsked()
+    {
+        if (qEnvironmentVariable("ZENTIL_REPORT_WHEN") != QLatin1String("catalogue"))
+            return finish(QByteArray::number(statusKiB("VmRSS")));
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this, poll] {
+            if (!FFAppState::instance().catalogueRestored())
+                return;
+            poll->stop();
+            finish(QByteArray::number(statusKiB("VmRSS")) + ' '
+                + QByteArray::number(statusKiB("VmHWM")));
+        });
+        poll->start(1);
+    }
+
+    void finish(const QByteArray &figures)
     {
         QFile out(path_);
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            out.write(QByteArray::number(residentKiB()) + '\n');
+            out.write(figures + '\n');
         QApplication::exit(0);
     }
 

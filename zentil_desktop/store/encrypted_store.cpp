@@ -246,6 +246,44 @@ void EncryptedStore::readOnWorker(QString key, std::function<void(std::optional<
         [impl, key = std::move(key), use = std::move(use)] { use(impl->readEntry(key)); });
 }
 
+void EncryptedStore::writeBytes(QString key, QByteArray value)
+{
+    Impl *impl = d.get();
+    impl->worker.post([impl, key = std::move(key), value = std::move(value)] {
+        impl->database->save(key, store::sealBytes(*impl->key, key, value));
+    });
+}
+
+std::optional<QByteArray> EncryptedStore::SealedEntry::open() const
+{
+    const auto *secret = static_cast<const store::SecretKey *>(secret_.get());
+    std::optional<QByteArray> value = store::openSealedBytes(*secret, key, sealed_);
+    if (!value)
+        qCWarning(storeLog) << "entry" << key
+                            << "cannot be decrypted (altered, moved or sealed with another key); "
+                               "reading it as absent";
+    return value;
+}
+
+void EncryptedStore::readFirstSealedOnWorker(
+    QStringList keys, std::function<void(std::optional<SealedEntry>)> use)
+{
+    Impl *impl = d.get();
+    impl->worker.post([impl, keys = std::move(keys), use = std::move(use)] {
+        for (const QString &key : keys) {
+            if (std::optional<QByteArray> sealed = impl->database->load(key)) {
+                SealedEntry entry;
+                entry.key = key;
+                entry.sealed_ = std::move(*sealed);
+                entry.secret_ = impl->key;
+                use(std::move(entry));
+                return;
+            }
+        }
+        use(std::nullopt);
+    });
+}
+
 void EncryptedStore::remove(QString key)
 {
     Impl *impl = d.get();

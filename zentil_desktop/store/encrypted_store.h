@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
@@ -60,6 +61,27 @@ public:
     void writeEncoded(QString key, std::function<QString()> encode);
     // Hands the value under key to use, on the worker thread, in queue order.
     void readOnWorker(QString key, std::function<void(std::optional<QString>)> use);
+
+    // The same for a value that is bytes, not text (a large block whose
+    // text form would cost a conversion each way): sealed alike, under its key.
+    void writeBytes(QString key, QByteArray value);
+    // A value read but not opened yet: opening a large one takes longer than
+    // the store's queue should wait, so it is opened where it is used, on
+    // any thread. Absent when it was not sealed with this store's key for
+    // this entry.
+    class SealedEntry {
+    public:
+        QString key;
+        std::optional<QByteArray> open() const;
+
+    private:
+        friend class EncryptedStore;
+        QByteArray sealed_;
+        std::shared_ptr<const void> secret_;
+    };
+    // The first of keys that holds a value; none when none does.
+    void readFirstSealedOnWorker(
+        QStringList keys, std::function<void(std::optional<SealedEntry>)> use);
 
     // Completes when everything queued before it has reached the file.
     QCoro::Task<> flush();

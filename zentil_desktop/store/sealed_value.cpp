@@ -21,20 +21,18 @@ unsigned char *bytesOf(QByteArray &bytes)
 
 } // namespace
 
-QByteArray sealValue(const SecretKey &secret, const QString &entryKey, const QString &text)
+QByteArray sealBytes(const SecretKey &secret, const QString &entryKey, QByteArrayView plain)
 {
-    QByteArray plain = text.toUtf8();
     const QByteArray associated = entryKey.toUtf8();
     QByteArray sealed(nonceSize + plain.size() + tagSize, Qt::Uninitialized);
     unsigned char *nonce = bytesOf(sealed);
     randombytes_buf(nonce, nonceSize);
     crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + nonceSize, nullptr, bytesOf(plain),
         plain.size(), bytesOf(associated), associated.size(), nullptr, nonce, secret.data());
-    wipe(plain);
     return sealed;
 }
 
-std::optional<QString> openSealedValue(
+std::optional<QByteArray> openSealedBytes(
     const SecretKey &secret, const QString &entryKey, QByteArrayView sealed)
 {
     if (sealed.size() < nonceSize + tagSize)
@@ -48,8 +46,25 @@ std::optional<QString> openSealedValue(
         secret.data());
     if (failed)
         return std::nullopt;
-    QString text = QString::fromUtf8(plain);
+    return plain;
+}
+
+QByteArray sealValue(const SecretKey &secret, const QString &entryKey, const QString &text)
+{
+    QByteArray plain = text.toUtf8();
+    QByteArray sealed = sealBytes(secret, entryKey, plain);
     wipe(plain);
+    return sealed;
+}
+
+std::optional<QString> openSealedValue(
+    const SecretKey &secret, const QString &entryKey, QByteArrayView sealed)
+{
+    std::optional<QByteArray> plain = openSealedBytes(secret, entryKey, sealed);
+    if (!plain)
+        return std::nullopt;
+    QString text = QString::fromUtf8(*plain);
+    wipe(*plain);
     return text;
 }
 

@@ -20,6 +20,11 @@ QByteArray sealValue(const SecretKey &secret, const QString &entryKey, const QSt
 std::optional<QString> openSealedValue(
     const SecretKey &secret, const QString &entryKey, QByteArrayView sealed);
 
+// The same for bytes that are not text.
+QByteArray sealBytes(const SecretKey &secret, const QString &entryKey, QByteArrayView plain);
+std::optional<QByteArray> openSealedBytes(
+    const SecretKey &secret, const QString &entryKey, QByteArrayView sealed);
+
 // Overwrites bytes with zeros so a plaintext copy does not linger on the heap.
 void wipe(QByteArray &bytes);
 

@@ -25,6 +25,21 @@ DecodedItems readItems(const std::optional<Json> &body)
     }
 }
 
+// The readable items in the catalogue's compact form, made on the pool
+// thread too: a large shop's takes longer than a frame lasts.
+struct ReadCatalogue {
+    Catalogue catalogue;
+    qsizetype unreadable = 0;
+};
+
+std::optional<ReadCatalogue> readCatalogue(const std::optional<Json> &body)
+{
+    DecodedItems items = readItems(body);
+    if (!items)
+        return std::nullopt;
+    return ReadCatalogue { Catalogue(items->records), items->unreadable };
+}
+
 } // namespace
 
 QFuture<DecodedItems> itemsFromBodyInBackground(std::optional<Json> body)
@@ -40,15 +55,16 @@ QCoro::Task<CatalogueLoad> loadCatalogue(FFAppState &state, QString token)
     load.outcome.failed = failedToLoad(load.response);
     if (!load.response.succeeded())
         co_return load;
-    QFuture<DecodedItems> reading = itemsFromBodyInBackground(std::move(body));
-    DecodedItems items = co_await reading;
+    QFuture<std::optional<ReadCatalogue>> reading
+        = readInBackground<std::optional<ReadCatalogue>>(std::move(body), readCatalogue);
+    std::optional<ReadCatalogue> items = co_await reading;
     if (!items)
         co_return load;
     load.outcome.unreadableRecords = items->unreadable;
     // Not one item readable: that is a broken reply, not an empty catalogue.
-    if (items->records.isEmpty() && items->unreadable > 0)
+    if (items->catalogue.isEmpty() && items->unreadable > 0)
         co_return load;
-    state.update(StoreArea::Catalogue, [&] { state.setItemLists(std::move(items->records)); });
+    state.update(StoreArea::Catalogue, [&] { state.setCatalogue(std::move(items->catalogue)); });
     load.stored = true;
     co_return load;
 }

@@ -29,22 +29,18 @@ const QString &textOrEmpty(const std::optional<QString> &text)
     return text ? *text : emptyText();
 }
 
-const QString &skuOf(const ItemsStruct &item)
-{
-    return textOrEmpty(item.fields().sku);
-}
-
 const QString &productNameRef(const ItemsStruct &item)
 {
     const ProductsStruct *product = productOf(item);
     return product ? textOrEmpty(product->fields().name) : emptyText();
 }
 
-template <typename Keep> QList<qsizetype> positionsWhere(const QList<ItemsStruct> &items, Keep keep)
+// Read in place: a search over 100,000 items builds none of them.
+template <typename Keep> QList<qsizetype> positionsWhere(const Catalogue &items, Keep keep)
 {
     QList<qsizetype> shown;
     for (qsizetype i = 0; i < items.size(); ++i) {
-        if (keep(items[i]))
+        if (keep(i))
             shown.append(i);
     }
     return shown;
@@ -53,14 +49,18 @@ template <typename Keep> QList<qsizetype> positionsWhere(const QList<ItemsStruct
 } // namespace
 
 QList<qsizetype> filterItems(
-    const QList<ItemsStruct> &items, const QString &skuText, const QString &nameText)
+    const Catalogue &items, const QString &skuText, const QString &nameText)
 {
-    if (!skuText.isEmpty())
-        return positionsWhere(items, [&](const ItemsStruct &i) { return skuOf(i) == skuText; });
-    if (!nameText.isEmpty())
+    if (!skuText.isEmpty()) {
+        const QByteArray sku = skuText.toUtf8();
+        return positionsWhere(items, [&](qsizetype i) { return items.skuBytesAt(i) == sku; });
+    }
+    if (!nameText.isEmpty()) {
+        const QByteArray name = nameText.toUtf8();
         return positionsWhere(
-            items, [&](const ItemsStruct &i) { return productNameRef(i) == nameText; });
-    return positionsWhere(items, [](const ItemsStruct &) { return true; });
+            items, [&](qsizetype i) { return items.productNameBytesAt(i) == name; });
+    }
+    return positionsWhere(items, [](qsizetype) { return true; });
 }
 
 QString productNameOf(const ItemsStruct &item)

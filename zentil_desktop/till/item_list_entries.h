@@ -5,6 +5,7 @@
 
 #include "actions/load_outcome.h"
 #include "backend/schema/structs/items_struct.h"
+#include "sale/catalogue.h"
 
 #include <QList>
 #include <QString>
@@ -15,7 +16,7 @@
 // whose SKU is exactly that text; else with name text, those whose product
 // name is exactly it; else all. Whole-text and case-sensitive.
 QList<qsizetype> filterItems(
-    const QList<ItemsStruct> &items, const QString &skuText, const QString &nameText);
+    const Catalogue &items, const QString &skuText, const QString &nameText);
 
 // Empty text where the item has no product or variant, or it no name.
 QString productNameOf(const ItemsStruct &item);

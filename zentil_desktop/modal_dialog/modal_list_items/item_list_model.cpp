@@ -9,7 +9,7 @@ ItemListModel::ItemListModel(QObject *parent)
 {
 }
 
-void ItemListModel::show(const QList<ItemsStruct> &catalogue, QList<qsizetype> shown)
+void ItemListModel::show(const Catalogue &catalogue, QList<qsizetype> shown)
 {
     beginResetModel();
     catalogue_ = catalogue;
@@ -17,7 +17,7 @@ void ItemListModel::show(const QList<ItemsStruct> &catalogue, QList<qsizetype> s
     endResetModel();
 }
 
-const ItemsStruct &ItemListModel::itemAt(int row) const
+ItemsStruct ItemListModel::itemAt(int row) const
 {
     return catalogue_[shown_[row]];
 }
@@ -31,7 +31,7 @@ QVariant ItemListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const ItemsStruct &item = itemAt(index.row());
+    const ItemsStruct item = itemAt(index.row());
     switch (role) {
     case SkuRole:
         return item.sku();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backend/schema/structs/items_struct.h"
+#include "sale/catalogue.h"
 
 #include <QAbstractListModel>
 
@@ -21,8 +21,9 @@ public:
 
     explicit ItemListModel(QObject *parent = nullptr);
 
-    void show(const QList<ItemsStruct> &catalogue, QList<qsizetype> shown);
-    const ItemsStruct &itemAt(int row) const;
+    void show(const Catalogue &catalogue, QList<qsizetype> shown);
+    // Built from the catalogue's compact form on each call.
+    ItemsStruct itemAt(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     // DecorationRole gives the picture to draw: loaded, error image, or null while loading.
@@ -30,6 +31,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    QList<ItemsStruct> catalogue_;
+    Catalogue catalogue_;
     QList<qsizetype> shown_;
 };

@@ -213,7 +213,7 @@ void ModalListItemsWidget::buildList()
 
 void ModalListItemsWidget::showRows()
 {
-    const QList<ItemsStruct> &catalogue = FFAppState::instance().itemLists();
+    const Catalogue &catalogue = FFAppState::instance().itemLists();
     const QString sku = model_->skuSearchField ? model_->skuSearchField->text() : QString();
     const QString name = model_->nameSearchField ? model_->nameSearchField->text() : QString();
     rows_->show(catalogue, filterItems(catalogue, sku, name));
