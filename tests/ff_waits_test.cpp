@@ -14,9 +14,9 @@ TEST(FFWaits, TheApplicationWaitsOneSecondOnTheSplashAndTwoAfterTyping)
     EXPECT_EQ(FFWaits::current().typingPause, 2000ms);
 }
 
-TEST(FFWaits, TheApplicationReadsTheStoredCatalogueAtOnceAfterStart)
+TEST(FFWaits, TheApplicationRestoresTheCatalogueAFifthOfASecondAfterStart)
 {
-    EXPECT_EQ(FFWaits::current().catalogueRestore, 0ms);
+    EXPECT_EQ(FFWaits::current().catalogueRestore, 200ms);
 }
 
 TEST(FFWaits, ASetWaitHoldsForEveryReader)

@@ -9,10 +9,8 @@
 struct FFWaits {
     std::chrono::milliseconds splash { 1000 };
     std::chrono::milliseconds typingPause { 2000 };
-    // After this the stored catalogue is read, off the user-interface thread.
-    // At once: its compact form is read in a fraction of the splash, and
-    // the first frames are drawn meanwhile.
-    std::chrono::milliseconds catalogueRestore { 0 };
+    // The first frames are drawn before the stored catalogue is decoded.
+    std::chrono::milliseconds catalogueRestore { 200 };
 
     // The waits in force, read each time a wait starts.
     static FFWaits &current();
