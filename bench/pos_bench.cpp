@@ -141,6 +141,8 @@ void startFrom(const QList<CartItemsStruct> &cart)
     recalculateTotals(state);
     bench_support::drainEvents();
     QCoro::waitFor(state.secureStorage->flush());
+    // What the wait for the writes posted.
+    bench_support::drainEvents();
 }
 
 // The code and its Enter, then the event loop turned until nothing is left
