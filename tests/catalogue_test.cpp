@@ -139,7 +139,8 @@ TEST(Catalogue, ManyItemsAreEachFoundByTheirSku)
     for (int i = 0; i < 20000; ++i)
         items << ItemsStruct({ .id = QString::number(i),
             .sku = QStringLiteral("899%1").arg(i, 10, 10, QLatin1Char('0')),
-            .product = ProductsStruct({ .name = QStringLiteral("Barang %1").arg(i), .price = i }) });
+            .product
+            = ProductsStruct({ .name = QStringLiteral("Barang %1").arg(i), .price = i }) });
     const Catalogue catalogue(items);
     for (int i = 0; i < items.size(); ++i)
         ASSERT_EQ(catalogue.findSku(items[i].sku()), i);
@@ -185,10 +186,9 @@ TEST_P(CatalogueChanges, MakeTheCatalogueTheChangesDescribe)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CatalogueChanges,
-    ::testing::Values(
-        ChangeCase { "nothing", {}, {},
-            { priced("1", "A", 100), priced("2", "B", 200), priced("3", "C", 300),
-                ItemsStruct({ .sku = "tanpa-id" }) } },
+    ::testing::Values(ChangeCase { "nothing", {}, {},
+                          { priced("1", "A", 100), priced("2", "B", 200), priced("3", "C", 300),
+                              ItemsStruct({ .sku = "tanpa-id" }) } },
         ChangeCase { "a price changed in place", { priced("2", "B", 250) }, {},
             { priced("1", "A", 100), priced("2", "B", 250), priced("3", "C", 300),
                 ItemsStruct({ .sku = "tanpa-id" }) } },
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CatalogueChanges,
                 ItemsStruct({ .sku = "tanpa-id" }) } },
         ChangeCase { "changed and removed: removed wins", { priced("2", "B", 250) }, { "2", "8" },
             { priced("1", "A", 100), priced("3", "C", 300), ItemsStruct({ .sku = "tanpa-id" }) } },
-        ChangeCase { "everything removed", {}, { "1", "2", "3" },
-            { ItemsStruct({ .sku = "tanpa-id" }) } }));
+        ChangeCase {
+            "everything removed", {}, { "1", "2", "3" }, { ItemsStruct({ .sku = "tanpa-id" }) } }));
 
 } // namespace

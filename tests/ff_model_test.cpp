@@ -259,6 +259,33 @@ TEST_F(FFModelTest, DisposingTheCollectionDisposesEveryModelOnce)
     EXPECT_FALSE(rows.contains("0"));
 }
 
+TEST_F(FFModelTest, ARowByRowListKeepsEachModelUntilItsRowGoes)
+{
+    for (const bool lent : { false, true }) {
+        RowModel::counts = {};
+        FFDynamicModels<RowModel> rows([] { return std::make_unique<RowModel>(); });
+        std::vector<RowModel *> added;
+        for (const char *key : { "a", "b", "c" }) {
+            added.push_back(rows.addModel(key));
+            added.back()->setDisposeWithComponent(!lent);
+        }
+        EXPECT_EQ(rows.addModel("b"), added[1]) << "a key asked again keeps its model";
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(rows.contains("a") && rows.contains("b") && rows.contains("c"))
+            << "no rebuild asked for them, and none was dropped";
+
+        rows.dropModel("b");
+        rows.dropModel("b");
+        QCoreApplication::processEvents();
+
+        EXPECT_FALSE(rows.contains("b"));
+        EXPECT_TRUE(rows.contains("a") && rows.contains("c"));
+        EXPECT_EQ(RowModel::counts.built, 3);
+        EXPECT_EQ(RowModel::counts.destroyed, 1);
+        EXPECT_EQ(RowModel::counts.disposals, lent ? 0 : 1) << lent;
+    }
+}
+
 TEST_F(FFModelTest, DestroyedCollectionFreesItsModelsWithoutDisposing)
 {
     {

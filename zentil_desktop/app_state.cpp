@@ -366,7 +366,10 @@ void FFAppState::updateCartItemsStateAtIndex(
 
 void FFAppState::persistCart()
 {
-    persist(keys::CartItemsState, encodedLater(CartItemsState_));
+    // Written at each scan: the lines that did not change keep their text
+    // from the write before, so a write costs one line's text, not the cart's.
+    persist(keys::CartItemsState,
+        [texts = cartTexts_, lines = CartItemsState_] { return texts->encode(lines); });
 }
 
 void FFAppState::setPendingCheckout(PendingCheckout value)

@@ -2,6 +2,7 @@
 
 #include "app_state_fields.h"
 #include "store/encrypted_store.h"
+#include "store/persisted_values.h"
 
 #include <QCoro/QCoroTask>
 #include <QFlags>
@@ -141,5 +142,8 @@ private:
 
     void persistItemLists() const;
 
+    // Used by the store's writer alone, one write after another.
+    std::shared_ptr<persisted::RecordListTexts<CartItemsStruct>> cartTexts_
+        = std::make_shared<persisted::RecordListTexts<CartItemsStruct>>();
     mutable std::shared_ptr<PendingItemLists> pendingItemLists_;
 };

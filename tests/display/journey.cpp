@@ -219,6 +219,13 @@ void Journey::type(const QString &text)
     EXPECT_TRUE(display_->type(text)) << "xdotool type";
 }
 
+void Journey::scanAsScanner(const QStringList &codes)
+{
+    markInput();
+    EXPECT_TRUE(display_->typeAsScanner(codes.join(QLatin1Char('\r')) + QLatin1Char('\r')))
+        << "xdotool type of " << codes.size() << " codes";
+}
+
 void Journey::clickAt(QPoint global)
 {
     markInput();

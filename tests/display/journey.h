@@ -63,6 +63,8 @@ protected:
     // X input.
     void key(const QString &keys);
     void type(const QString &text);
+    // Each code and its Enter, as fast as a barcode scanner sends them.
+    void scanAsScanner(const QStringList &codes);
     // A click on the centre of the widget named `name` as last shown.
     ::testing::AssertionResult clickOn(const QString &name);
     void clickAt(QPoint global);

@@ -11,10 +11,11 @@ namespace display_test {
 namespace {
 
 constexpr int kStartMs = 15000;
-constexpr int kToolMs = 20000;
 
-// Runs a tool against `display` to its end; true when it exited with 0.
-bool runTool(const QString &display, const QString &program, const QStringList &arguments)
+// Runs a tool against `display` to its end within `timeoutMs`; true when it
+// exited with 0.
+bool runTool(
+    const QString &display, const QString &program, const QStringList &arguments, int timeoutMs)
 {
     QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -23,7 +24,7 @@ bool runTool(const QString &display, const QString &program, const QStringList &
     tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     tool.setStandardOutputFile(QProcess::nullDevice());
     tool.start(program, arguments);
-    if (!tool.waitForFinished(kToolMs)) {
+    if (!tool.waitForFinished(timeoutMs)) {
         tool.kill();
         tool.waitForFinished();
         return false;
@@ -92,9 +93,9 @@ void VirtualDisplay::stop()
     }
 }
 
-bool VirtualDisplay::xdotool(const QStringList &arguments) const
+bool VirtualDisplay::xdotool(const QStringList &arguments, int timeoutMs) const
 {
-    return runTool(name_, QStringLiteral("xdotool"), arguments);
+    return runTool(name_, QStringLiteral("xdotool"), arguments, timeoutMs);
 }
 
 bool VirtualDisplay::focusWindow(const QString &title) const
@@ -119,6 +120,15 @@ bool VirtualDisplay::type(const QString &text) const
         QStringLiteral("--"), text });
 }
 
+bool VirtualDisplay::typeAsScanner(const QString &text) const
+{
+    // One run for every code: nothing waits between them. A key takes a
+    // few ms on a busy machine; the time limit grows with the text.
+    return xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("2"),
+                       QStringLiteral("--"), text },
+        kToolMs + int(text.size()) * 20);
+}
+
 // One xdotool run for the move and the click keeps them in order. No
 // --sync: it waits for a movement that never comes when the pointer is
 // there already.
@@ -132,7 +142,8 @@ bool VirtualDisplay::screenshot(const QString &path) const
 {
     return runTool(name_, QStringLiteral("import"),
         { QStringLiteral("-display"), name_, QStringLiteral("-window"), QStringLiteral("root"),
-            path });
+            path },
+        kToolMs);
 }
 
 } // namespace display_test

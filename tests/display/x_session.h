@@ -44,13 +44,19 @@ public:
     // The cashier's input, as X events.
     bool key(const QString &keys) const;
     bool type(const QString &text) const;
+    // As a barcode scanner types: 2 ms between keys, "\r" an Enter (xdotool
+    // types "\n" as Linefeed, which no field takes for Enter).
+    bool typeAsScanner(const QString &text) const;
     bool click(QPoint global) const;
 
     // The whole screen as a PNG.
     bool screenshot(const QString &path) const;
 
 private:
-    bool xdotool(const QStringList &arguments) const;
+    bool xdotool(const QStringList &arguments, int timeoutMs = kToolMs) const;
+
+    // How long one xdotool run may take.
+    static constexpr int kToolMs = 20000;
 
     QProcess server_;
     QString name_;

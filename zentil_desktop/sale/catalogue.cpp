@@ -48,14 +48,11 @@ struct Catalogue::Data {
         QByteArrayView sku;
         if (compact::seekField<ItemsStruct>(in, &ItemFields::sku))
             in.textBytes(sku);
-        skus.push_back({ quint32(sku.isNull() ? 0 : sku.data() - bytes.constData()),
-            quint32(sku.size()) });
+        skus.push_back(
+            { quint32(sku.isNull() ? 0 : sku.data() - bytes.constData()), quint32(sku.size()) });
     }
 
-    std::size_t slotOf(QByteArrayView sku) const
-    {
-        return qHash(sku) & (skuSlots.size() - 1);
-    }
+    std::size_t slotOf(QByteArrayView sku) const { return qHash(sku) & (skuSlots.size() - 1); }
 
     // Indexed in order: the first item with a SKU keeps it.
     void indexSkus()
@@ -202,12 +199,14 @@ Catalogue Catalogue::withChanges(
             continue;
         }
         const qsizetype start = d->starts[std::size_t(position)];
-        const qsizetype end = position + 1 < size() ? qsizetype(d->starts[std::size_t(position + 1)])
-                                                    : d->bytes.size();
+        const qsizetype end = position + 1 < size()
+            ? qsizetype(d->starts[std::size_t(position + 1)])
+            : d->bytes.size();
         bytes.append(QByteArrayView(d->bytes).sliced(start, end - start));
     }
     for (qsizetype i = 0; i < changed.size(); ++i) {
-        if (!placed[std::size_t(i)] && !(changed[i].hasId() && removedIds.contains(changed[i].id())))
+        if (!placed[std::size_t(i)]
+            && !(changed[i].hasId() && removedIds.contains(changed[i].id())))
             compact::write(out, changed[i]);
     }
     return *fromBytes(std::move(bytes));

@@ -26,6 +26,39 @@ template <Record R> QString encodeRecordList(const QList<R> &list)
 
 QString encodeJsonList(const QList<Json> &list);
 
+// The text of a list stored again at each change of one record, as the cart
+// is at each scan: the same as encodeRecordList, with a record's text kept
+// from the list encoded before while the record is the same and stands at
+// the same place, or as many places later as the list shrank (after a line
+// deleted before it). One per list, used by one thread at a time.
+template <Record R> class RecordListTexts {
+public:
+    QString encode(const QList<R> &list)
+    {
+        const qsizetype shrunk = records_.size() - list.size();
+        QStringList texts;
+        texts.reserve(list.size());
+        for (qsizetype at = 0; at < list.size(); ++at)
+            texts << textOf(list[at], at, shrunk);
+        records_ = list;
+        texts_ = texts;
+        return writeCsvRow(texts);
+    }
+
+private:
+    QString textOf(const R &record, qsizetype at, qsizetype shrunk) const
+    {
+        for (const qsizetype before : { at, at + shrunk }) {
+            if (before >= 0 && before < records_.size() && records_[before] == record)
+                return texts_[before];
+        }
+        return record.serialize();
+    }
+
+    QList<R> records_;
+    QStringList texts_;
+};
+
 // A stored list: absent when nothing or empty text is stored.
 std::optional<QStringList> decodeStringList(const std::optional<QString> &stored);
 

@@ -11,17 +11,15 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
-ListOrderItemPosWidget::ListOrderItemPosWidget(int position, QWidget *parent)
+ListOrderItemPosWidget::ListOrderItemPosWidget(
+    int position, const CartItemsStruct &line, QWidget *parent)
     : QWidget(parent)
-    , position_(position)
     , model_(createModel<ListOrderItemPosModel>(this))
 {
-    setObjectName(QStringLiteral("Keyt1r_%1").arg(position));
+    setPosition(position);
     const FFTheme &theme = FFTheme::of(this);
-    const CartItemsStruct line = FFAppState::instance().CartItemsState().value(position);
     const TextStyle body = theme.bodyMedium();
 
     auto *column = new QVBoxLayout(this);
@@ -29,22 +27,20 @@ ListOrderItemPosWidget::ListOrderItemPosWidget(int position, QWidget *parent)
     column->setSpacing(8);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(styledLabel(line.sku(), body, this, QStringLiteral("lineSku")), 2);
-    row->addWidget(
-        styledLabel(line.product().name(), body.override(QStringLiteral("Maven Pro"), {}, {}, 500),
-            this, QStringLiteral("lineProduct")),
-        3);
-    row->addWidget(
-        styledLabel(line.variant().name(), body, this, QStringLiteral("lineVariant")), 2);
-    row->addWidget(styledLabel(formatNumber(line.price(), QStringLiteral("Rp")), body, this,
-                       QStringLiteral("linePrice")),
-        2);
-    row->addWidget(
-        styledLabel(QString::number(line.qty()), body, this, QStringLiteral("lineQty")), 1);
-    auto *subtotal = styledLabel(formatNumber(line.subtotal(), QStringLiteral("Rp")), body, this,
-        QStringLiteral("lineSubtotal"));
-    subtotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(subtotal, 2);
+    sku_ = styledLabel(QString(), body, this, QStringLiteral("lineSku"));
+    row->addWidget(sku_, 2);
+    product_ = styledLabel(QString(), body.override(QStringLiteral("Maven Pro"), {}, {}, 500), this,
+        QStringLiteral("lineProduct"));
+    row->addWidget(product_, 3);
+    variant_ = styledLabel(QString(), body, this, QStringLiteral("lineVariant"));
+    row->addWidget(variant_, 2);
+    price_ = styledLabel(QString(), body, this, QStringLiteral("linePrice"));
+    row->addWidget(price_, 2);
+    qty_ = styledLabel(QString(), body, this, QStringLiteral("lineQty"));
+    row->addWidget(qty_, 1);
+    subtotal_ = styledLabel(QString(), body, this, QStringLiteral("lineSubtotal"));
+    subtotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(subtotal_, 2);
     auto *remove = new FFIconButton(
         QStringLiteral("deleteLineButton"),
         FFIcon { 0xF1F8, FaStyle::Solid, 20, FixedColors::errorRed },
@@ -53,6 +49,24 @@ ListOrderItemPosWidget::ListOrderItemPosWidget(int position, QWidget *parent)
     row->addWidget(remove);
     column->addLayout(row);
     column->addWidget(thinRule(this));
+    showLine(line);
+}
+
+void ListOrderItemPosWidget::setPosition(int position)
+{
+    position_ = position;
+    setObjectName(QStringLiteral("Keyt1r_%1").arg(position));
+}
+
+void ListOrderItemPosWidget::showLine(const CartItemsStruct &line)
+{
+    // A label given its own text again does nothing: only what changed is drawn.
+    sku_->setText(line.sku());
+    product_->setText(line.product().name());
+    variant_->setText(line.variant().name());
+    price_->setText(formatNumber(line.price(), QStringLiteral("Rp")));
+    qty_->setText(QString::number(line.qty()));
+    subtotal_->setText(formatNumber(line.subtotal(), QStringLiteral("Rp")));
 }
 
 QCoro::Task<> ListOrderItemPosWidget::deleteLine()

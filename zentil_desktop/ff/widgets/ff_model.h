@@ -205,6 +205,29 @@ public:
         return model.get();
     }
 
+    // For a list that changes row by row rather than being rebuilt: the model of a row that
+    // came, kept until dropModel(key). Not mixed with getModel on one collection, whose next
+    // rebuild would drop every row it did not ask for.
+    T *addModel(const QString &key)
+    {
+        std::unique_ptr<T> &model = models_[key];
+        if (!model)
+            model = defaultBuilder_();
+        return model.get();
+    }
+
+    // The model of a row that went, let go as a rebuild lets a vanished one go.
+    void dropModel(const QString &key)
+    {
+        const auto found = models_.find(key);
+        if (found == models_.end())
+            return;
+        std::unique_ptr<T> vanished = std::move(found->second);
+        models_.erase(found);
+        indexes_.erase(key);
+        vanished->maybeDispose();
+    }
+
     // Disposes every held model, whatever its flag, and lets them go.
     void dispose()
     {

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "backend/schema/structs/cart_items_struct.h"
 #include "pages/pos/pos_model.h"
 
 #include <QWidget>
 
 class FFButtonWidget;
 class FFDropDown;
+class PosCartPanel;
 class QLabel;
-class QVBoxLayout;
 class ScannerTextInputWidget;
 
 // The sale: title bar, sale bar (catalogue, scanner, customer, order type),
@@ -68,9 +67,7 @@ private:
     ScannerTextInputWidget *scanner_ = nullptr;
     FFDropDown *customerDropDown_ = nullptr;
     FFDropDown *orderTypeDropDown_ = nullptr;
-    QVBoxLayout *cartRows_ = nullptr;
-    QWidget *cartEmpty_ = nullptr;
+    PosCartPanel *cartPanel_ = nullptr;
     QMap<QString, QLabel *> summary_;
-    std::optional<QList<CartItemsStruct>> shownCart_;
     bool shownBefore_ = false;
 };

@@ -9,12 +9,11 @@
 #include "ff/widgets/ff_icons.h"
 #include "ff/widgets/ff_theme.h"
 #include "ff/widgets/ff_widgets.h"
+#include "pages/pos/pos_cart_panel.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -98,21 +97,8 @@ QCoro::Task<> PosWidget::changeOrderType(std::optional<qint64> id)
 
 QWidget *PosWidget::buildCartList()
 {
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("cartList"));
-    // A click on a row's delete button leaves the keyboard with the scanner:
-    // the next code scanned must still reach it. Tab still reaches the rows.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget(scroll);
-    fillBackground(content, FFTheme::of(this).secondaryBackground());
-    cartRows_ = new QVBoxLayout(content);
-    cartRows_->setContentsMargins(0, 0, 0, 0);
-    cartRows_->setSpacing(0);
-    cartRows_->addStretch();
-    scroll->setWidget(content);
-    return scroll;
+    cartPanel_ = new PosCartPanel(model_->listOrderItemPosModels.get(), redraws_, this);
+    return cartPanel_;
 }
 
 QWidget *PosWidget::buildSummaryPanel()
@@ -205,34 +191,13 @@ void PosWidget::redrawCart()
 {
     // A sale's choices change without its lines: the rows stay then.
     const QList<CartItemsStruct> &cart = FFAppState::instance().CartItemsState();
-    if (shownCart_ && *shownCart_ == cart)
+    if (cartPanel_->shows(cart))
         return;
-    shownCart_ = cart;
     // A line deleted from the keyboard leaves it with the scanner, not with
     // the next row's button.
-    QWidget *content = cartRows_->parentWidget();
-    if (content->isAncestorOf(QApplication::focusWidget()))
+    if (cartPanel_->hasFocusInRows())
         backToScanner();
-    // Old rows go at once from view; later from memory, as one of them may
-    // still be running the delete that caused this redraw.
-    while (cartRows_->count() > 1) {
-        QLayoutItem *item = cartRows_->takeAt(0);
-        if (QWidget *row = item->widget()) {
-            row->hide();
-            row->deleteLater();
-        }
-        delete item;
-    }
-    const qsizetype lines = cart.size();
-    for (int position = 0; position < lines; ++position) {
-        ListOrderItemPosModel *rowModel
-            = model_->listOrderItemPosModels->getModel(QString::number(position), position);
-        ModelScope *scope = wrapWithModel(
-            rowModel,
-            [position](QWidget *parent) { return new ListOrderItemPosWidget(position, parent); },
-            redraws_, content);
-        cartRows_->insertWidget(position, scope);
-    }
+    cartPanel_->showCart(cart);
 }
 
 void PosWidget::redrawSummary()
