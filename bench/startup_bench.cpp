@@ -76,6 +76,18 @@ std::optional<QList<double>> runOnce(benchmark::State &run, const QString &dir, 
     return kib;
 }
 
+// An empty store and a large shop's, one process per repetition.
+void startsOfEachSize(benchmark::internal::Benchmark *bench)
+{
+    bench->ArgName("items")
+        ->Arg(0)
+        ->Arg(kLargeShop)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1);
+    bench_support::spread(bench);
+}
+
 void BM_StartToFirstFrame(benchmark::State &run)
 {
     const SeededFolder &folder = seededFolder(int(run.range(0)));
@@ -86,14 +98,7 @@ void BM_StartToFirstFrame(benchmark::State &run)
         run.counters["rss_MiB"] = kib->value(0) / 1024;
     }
 }
-BENCHMARK(BM_StartToFirstFrame)
-    ->ArgName("items")
-    ->Arg(0)
-    ->Arg(kLargeShop)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Apply(bench_support::spread);
+BENCHMARK(BM_StartToFirstFrame)->Apply(startsOfEachSize);
 
 // Until the stored catalogue has been read and indexed: the till can sell
 // from all of it. The memory is compared with the catalogue's JSON.
@@ -113,13 +118,6 @@ void BM_StartToCatalogueReady(benchmark::State &run)
         }
     }
 }
-BENCHMARK(BM_StartToCatalogueReady)
-    ->ArgName("items")
-    ->Arg(0)
-    ->Arg(kLargeShop)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Apply(bench_support::spread);
+BENCHMARK(BM_StartToCatalogueReady)->Apply(startsOfEachSize);
 
 } // namespace
